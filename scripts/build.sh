@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one of the three trees: i686 (release), x86_64 (Wine tests), native (sanitizers).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VANTOR_BUILD:-$root/build}
+kind=$1; shift
+
+case "$kind" in
+  i686)   args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
+  x86_64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  native) args=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "usage: build.sh i686|x86_64|native [cmake -D options]" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$build/$kind" -G Ninja "${args[@]}" "$@" >/dev/null
+cmake --build "$build/$kind"

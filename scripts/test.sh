@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds both Windows architectures and the native sanitizer tree, then runs every test:
+# the Wine tests of the x86-64 build, the native sanitizer and fuzzing runs, the release's import tables.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" i686
+"$root/scripts/build.sh" native
+"$root/scripts/build.sh" x86_64 -DVANTOR_NATIVE_BUILD_DIR="$VANTOR_BUILD/native" \
+                                -DVANTOR_RELEASE_BUILD_DIR="$VANTOR_BUILD/i686"
+
+. "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+wine_env_start "$VANTOR_BUILD/x86_64"
+ctest --test-dir "$VANTOR_BUILD/x86_64" --output-on-failure -j2 "$@"
