@@ -24,7 +24,7 @@ for f in "${files[@]}"; do
   bad=$(grep -E "$forbidden" <<<"$imports" || true)
   if [ -n "$bad" ]; then echo "$name: imports functions Windows XP lacks: $(tr '\n' ' ' <<<"$bad")"; fail=1; fi
 done
-if [ -f "$bin/Vantor.exe" ] && ! $objdump -p "$bin/Vantor.exe" | grep -Eq '^Subsystem\s+0*2\s'; then
+if [ -f "$bin/Vantor.exe" ] && ! grep -Eq '^Subsystem\s+0*2\s' <<<"$($objdump -p "$bin/Vantor.exe")"; then
   echo "Vantor.exe: not a GUI subsystem program"; fail=1
 fi
 [ $fail -eq 0 ] && echo "release binaries: ${#files[@]} checked, all load on XP"

@@ -1,0 +1,89 @@
+#include "app/Director.h"
+
+Director& Director::Instance() {
+    static Director* instance = new Director(ProductDirectorPorts());
+    return *instance;
+}
+
+Director::Director(const DirectorPorts& ports) : ports_(ports), actions_{ports.noneAction, ports.turboAction} {}
+
+ButtonAction* Director::ActionForRole(uint32_t role) const { return actions_[role == 1 ? 1 : 0]; }
+
+void Director::Start() {
+    ports_.settingsDialog->Initialize();
+    ports_.feedback->Initialize();
+    ports_.mainWindow->SetTrayClick([this] { OnTrayClick(); });
+    PowerButtonPort& power = *ports_.powerButton;
+    if (!power.IsPowerButtonInactive()) power.BackupPowerButton();
+    if (power.GetPowerButtonDisabled()) power.RestorePowerButton();
+    ports_.engine->EnableLull();
+    const uint32_t role = power.GetButtonAction();
+    currentAction_ = ActionForRole(role);
+    if (role == 1)
+        power.DisablePowerButton();
+    else
+        power.RestorePowerButton();
+    ports_.mainWindow->EnableCheckTimer(true);
+}
+
+void Director::RefreshAction() { currentAction_ = ActionForRole(ports_.powerButton->GetButtonAction()); }
+
+void Director::OnTrayClick() {
+    ports_.settingsDialog->Open();
+    ForceForegroundWindow(ports_.settingsDialog->FormHandle());
+}
+
+void Director::OnButtonPressed() {
+    if (ports_.feedback->IsAnimating()) return;  // a switch is under way: the press is dropped
+    RefreshAction();
+    currentAction_->Press();
+}
+
+void Director::OnOcSettingsChanged() {
+    ports_.engine->ClearTurbo();
+    ports_.feedback->HideStatus();
+    ports_.mainWindow->SetTrayState(0);
+}
+
+void Director::OnSuspend() {
+    if (IsCalderRunning()) return;
+    ports_.engine->CaptureCurrent(ports_.engine->SuspendList());
+    valuesSaved_ = true;
+}
+
+void Director::OnResume() {
+    if (!IsCalderRunning() && valuesSaved_) ports_.engine->RestoreList(ports_.engine->SuspendList());
+    valuesSaved_ = false;
+}
+
+void Director::CheckPowerButtonConfig() {
+    if (!ports_.powerButton->DetectAlteredConfig()) return;
+    ports_.mainWindow->EnableCheckTimer(false);
+    ports_.powerButton->SetPowerButtonDisabled(true);
+    ports_.settingsDialog->Load();
+    ports_.warningDialog->ShowWarning(ports_.texts->Text("PowBtnConfigAltered"));
+    ports_.mainWindow->EnableCheckTimer(true);
+}
+
+bool IsCalderRunning() { return FindWindowA("TMainForm", "Calder") != nullptr; }
+
+void ForceForegroundWindow(HWND window) {
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    const DWORD windowThread = GetWindowThreadProcessId(window, nullptr);
+    const bool attached = foregroundThread != windowThread && AttachThreadInput(windowThread, foregroundThread, TRUE);
+    AllowSetForegroundWindow(ASFW_ANY);
+    SetForegroundWindow(window);
+    BringWindowToTop(window);
+    if (attached) AttachThreadInput(windowThread, foregroundThread, FALSE);
+    if (GetForegroundWindow() != window) {
+        DWORD timeout = 0;
+        SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout, 0);
+        SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(timeout)),
+                              SPIF_SENDCHANGE);
+    }
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+}

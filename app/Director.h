@@ -1,0 +1,36 @@
+#pragma once
+// The mode controller: every outside event the main window receives becomes one call here.
+#include "app/DirectorPorts.h"
+
+class Director {
+public:
+    static Director& Instance();
+    explicit Director(const DirectorPorts& ports);
+
+    void Start();
+    void RefreshAction();
+    void OnButtonPressed();
+    void OnOcSettingsChanged();
+    void OnSuspend();
+    void OnResume();
+    void CheckPowerButtonConfig();
+
+    bool ValuesSaved() const { return valuesSaved_; }
+    ButtonAction* CurrentAction() const { return currentAction_; }
+
+private:
+    void OnTrayClick();
+    ButtonAction* ActionForRole(uint32_t role) const;
+
+    DirectorPorts ports_;
+    ButtonAction* currentAction_ = nullptr;
+    ButtonAction* actions_[2];
+    bool valuesSaved_ = false;
+};
+
+// The maker's overclocking program is running: it owns the values around a suspend then.
+bool IsCalderRunning();
+// Brings a window to the front even when this process is not the foreground process.
+void ForceForegroundWindow(HWND window);
+// Collaborators of the running program.
+DirectorPorts ProductDirectorPorts();

@@ -1,0 +1,90 @@
+#pragma once
+// What the mode controller needs of its collaborators, one narrow interface each, so that it can
+// be driven by recording fakes and the collaborators can grow behind it.
+#include "app/ButtonAction.h"
+#include "oc/ClOcItemValue.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The stored button role and the power button's configuration.
+class PowerButtonPort {
+public:
+    virtual ~PowerButtonPort() = default;
+    virtual uint32_t GetButtonAction() = 0;
+    virtual bool IsPowerButtonInactive() = 0;
+    virtual void BackupPowerButton() = 0;
+    virtual bool GetPowerButtonDisabled() = 0;
+    virtual void SetPowerButtonDisabled(bool disabled) = 0;
+    virtual void RestorePowerButton() = 0;
+    virtual void DisablePowerButton() = 0;
+    virtual bool DetectAlteredConfig() = 0;
+};
+
+// The turbo switch engine.
+class TurboEnginePort {
+public:
+    virtual ~TurboEnginePort() = default;
+    virtual bool EnableLull() = 0;
+    virtual void ClearTurbo() = 0;
+    virtual ClOcItemValueList& SuspendList() = 0;
+    virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
+    virtual void RestoreList(const ClOcItemValueList& list) = 0;
+};
+
+// The on-screen display and status window controller.
+class FeedbackPort {
+public:
+    virtual ~FeedbackPort() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsAnimating() = 0;
+    virtual void HideStatus() = 0;
+};
+
+// The settings dialog's controller.
+class SettingsDialogPort {
+public:
+    virtual ~SettingsDialogPort() = default;
+    virtual void Initialize() = 0;
+    virtual void Open() = 0;
+    virtual void Load() = 0;
+    virtual HWND FormHandle() = 0;
+};
+
+// The warning about a power button given its action back by someone else.
+class WarningDialogPort {
+public:
+    virtual ~WarningDialogPort() = default;
+    virtual void ShowWarning(const std::string& text) = 0;
+};
+
+// The language texts.
+class TextsPort {
+public:
+    virtual ~TextsPort() = default;
+    virtual std::string Text(const std::string& key) = 0;
+};
+
+// The hidden main window: tray icon, tray image and check timer.
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+    virtual void SetTrayClick(std::function<void()> handler) = 0;
+    virtual void SetTrayState(int index) = 0;
+    virtual void EnableCheckTimer(bool enabled) = 0;
+};
+
+struct DirectorPorts {
+    PowerButtonPort* powerButton = nullptr;
+    TurboEnginePort* engine = nullptr;
+    FeedbackPort* feedback = nullptr;
+    SettingsDialogPort* settingsDialog = nullptr;
+    WarningDialogPort* warningDialog = nullptr;
+    TextsPort* texts = nullptr;
+    MainWindowPort* mainWindow = nullptr;
+    ButtonAction* noneAction = nullptr;
+    ButtonAction* turboAction = nullptr;
+};

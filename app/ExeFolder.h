@@ -1,0 +1,8 @@
+#pragma once
+// Folders beside the program: where the images, the language files and the board's DLLs lie.
+#include <string>
+
+// The folder part of a program path, ending in a backslash ("C:" alone for "C:prog.exe", empty without either).
+std::string ExeFolderFromPath(const std::string& path);
+std::string GetExeFolder();
+std::string GetResourceFolder();

@@ -1,0 +1,127 @@
+#include "app/Main.h"
+
+#include "app/Director.h"
+#include "app/ExeFolder.h"
+#include "component/Application.h"
+#include "oc/Broadcast.h"
+
+TMainForm* g_MainForm = nullptr;
+
+namespace {
+
+// Windows XP has no user-interface privilege filter, so the function is looked up once.
+using ChangeWindowMessageFilterFn = BOOL(WINAPI*)(UINT message, DWORD flag);
+const auto g_ChangeWindowMessageFilter = reinterpret_cast<ChangeWindowMessageFilterFn>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilter")));
+constexpr DWORD kMsgFltAdd = 1;
+
+std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
+    auto icon = std::make_unique<TIcon>();
+    icon->LoadFromFile(GetResourceFolder() + name);
+    return icon;
+}
+
+}  // namespace
+
+TMainForm::TMainForm() : TForm("TMainForm") {
+    g_MainForm = this;
+    BorderStyle = TFormBorderStyle::bsNone;
+    Caption = "Vantor";
+    ClientWidth = 242;
+    ClientHeight = 200;
+    Color = 0x000000;
+    OnShow = [this] { FormShow(); };
+    CheckTimer.SetEnabled(false);
+    CheckTimer.SetInterval(5000);
+    CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
+
+    broadcastId_ = RegisterWindowMessageA(BroadcastMessageName);
+    Application().OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
+    if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
+    trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
+    trayIcon_->SetHint("Vantor");
+    trayIcon_->SetVisible(true);
+    trayIcon_->SetBalloonIconType(2);
+    trayImages_[0] = LoadTrayImage("Z_Button.ico");
+    trayImages_[1] = LoadTrayImage("Z_Button_red16.ico");
+    trayIcon_->SetIcon(*trayImages_[0]);
+}
+
+TMainForm::~TMainForm() {
+    Application().OnMessage = nullptr;
+    g_MainForm = nullptr;
+}
+
+void TMainForm::CreateParams(WindowArgs& params) {
+    TForm::CreateParams(params);
+    // No taskbar button, ever.
+    params.exStyle = (params.exStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST) & ~static_cast<DWORD>(WS_EX_APPWINDOW);
+}
+
+void TMainForm::StartUp() {
+    Director::Instance().Start();
+    ShowWindow(Application().Handle(), SW_HIDE);
+}
+
+void TMainForm::FormShow() { ShowWindow(Application().Handle(), SW_HIDE); }
+
+void TMainForm::CheckTimerTimer() { Director::Instance().CheckPowerButtonConfig(); }
+
+void TMainForm::SetTrayState(int index) {
+    trayIcon_->SetIcon(*trayImages_[index == 1 ? 1 : 0]);
+    trayIcon_->Refresh();
+}
+
+void TMainForm::SetTrayClick(std::function<void()> handler) { trayIcon_->OnClick = std::move(handler); }
+
+void TMainForm::EnableCheckTimer(bool enabled) { CheckTimer.SetEnabled(enabled); }
+
+void TMainForm::AppMessage(MSG& msg, bool& handled) {
+    // Every top-level window gets its own copy of a broadcast: act on the application window's only.
+    if (msg.hwnd != Application().Handle()) return;
+    if (msg.message == broadcastId_ && broadcastId_ != 0) {
+        if (!HasBroadcastSignature(msg.wParam)) return;
+        HandleBroadcast(msg.message, msg.wParam, msg.lParam);
+        handled = true;
+        return;
+    }
+    if (msg.message == WM_SYSCOMMAND && msg.wParam == SC_CLOSE) handled = true;
+}
+
+void TMainForm::HandleBroadcast(UINT, WPARAM wParam, LPARAM lParam) {
+    switch (DecodeBroadcast(wParam, lParam)) {
+    case BroadcastEvent::ButtonPressed: Director::Instance().OnButtonPressed(); break;
+    case BroadcastEvent::OcSettingsChanged: Director::Instance().OnOcSettingsChanged(); break;
+    case BroadcastEvent::None: break;
+    }
+}
+
+void TMainForm::WMPowerBroadcast(WPARAM wParam) {
+    if (wParam == PBT_APMSUSPEND)
+        Director::Instance().OnSuspend();
+    else if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND)
+        Director::Instance().OnResume();
+}
+
+bool TMainForm::WMUserCommand(WPARAM wParam) {
+    if (!HasBroadcastSignature(wParam)) return false;
+    Close();
+    return true;
+}
+
+bool TMainForm::WMUserIgnored(WPARAM wParam) { return HasBroadcastSignature(wParam); }
+
+bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    switch (msg) {
+    case WM_POWERBROADCAST:
+        WMPowerBroadcast(wParam);
+        result = TRUE;
+        return true;
+    case WM_USER: return WMUserCommand(wParam);
+    case WM_USER + 1:
+    case WM_USER + 2:
+    case WM_USER + 3:
+    case WM_USER + 6: return WMUserIgnored(wParam);
+    default: return false;
+    }
+}

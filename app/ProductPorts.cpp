@@ -1,0 +1,27 @@
+// The collaborators the running program's mode controller talks to.
+#include "app/BtnActionNone.h"
+#include "app/Director.h"
+#include "app/Main.h"
+#include "app/StandIns.h"
+
+DirectorPorts ProductDirectorPorts() {
+    static auto* powerButton = new DoNothingPowerButton();
+    static auto* engine = new DoNothingTurboEngine();
+    static auto* feedback = new DoNothingFeedback();
+    static auto* settingsDialog = new DoNothingSettingsDialog();
+    static auto* warningDialog = new DoNothingWarningDialog();
+    static auto* texts = new DoNothingTexts();
+    static auto* turboAction = new DoNothingTurboAction();
+
+    DirectorPorts ports;
+    ports.powerButton = powerButton;
+    ports.engine = engine;
+    ports.feedback = feedback;
+    ports.settingsDialog = settingsDialog;
+    ports.warningDialog = warningDialog;
+    ports.texts = texts;
+    ports.mainWindow = g_MainForm;
+    ports.noneAction = &BtnActionNone::Instance();
+    ports.turboAction = turboAction;
+    return ports;
+}

@@ -1,0 +1,26 @@
+// Entry point of the tray program: one copy only, hidden forms, the mode controller, the message loop.
+#include "app/Main.h"
+#include "component/Application.h"
+#include "component/Handles.h"
+
+namespace {
+constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Held, owned, for the life of the process.
+    UniqueHandle instanceLock(CreateMutexA(nullptr, TRUE, kSingleInstanceMutex));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+    try {
+        Application().ShowMainForm = false;
+        Application().Title = "Vantor";
+        Application().Initialize();
+        TMainForm* mainForm = Application().CreateForm<TMainForm>();
+        mainForm->StartUp();
+        Application().Run();
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+    }
+    Application().DestroyForms();
+    return 0;
+}

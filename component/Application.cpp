@@ -1,0 +1,98 @@
+#include "component/Application.h"
+
+namespace {
+constexpr UINT kSynchronizeMessage = WM_APP + 0x100;
+}
+
+TApplication& TApplication::Instance() {
+    static TApplication* instance = new TApplication();  // lives as long as the process
+    return *instance;
+}
+
+void TApplication::Initialize() {
+    guiThreadId_ = GetCurrentThreadId();
+    icon_ = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    WindowArgs args;
+    args.className = "TApplication";
+    args.title = Title;
+    args.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    CreateFromArgs(args);
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+    if (ShowMainForm && mainForm_ != nullptr) mainForm_->Show();
+    MSG msg;
+    while (!terminated_) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        ProcessMessage(msg);
+    }
+}
+
+bool TApplication::ProcessMessage(MSG& msg) {
+    bool handled = false;
+    if (OnMessage) {
+        try {
+            OnMessage(msg, handled);
+        } catch (const std::exception& e) {
+            ShowException(e);
+            handled = true;
+        }
+    }
+    if (handled) return true;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) forms_.pop_back();
+    mainForm_ = nullptr;
+}
+
+void TApplication::Minimize() { ShowWindow(Handle(), SW_MINIMIZE); }
+
+void TApplication::Restore() {
+    if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    std::string text = e.what();
+    if (!text.empty() && text.back() != '.') text += '.';
+    MessageBoxA(nullptr, text.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Synchronize(const std::function<void()>& call) {
+    if (IsGuiThread() || Handle() == nullptr) {
+        call();
+        return;
+    }
+    // A sent message is served even while the GUI thread waits in WaitFor or a modal loop.
+    SendMessageA(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&call));
+}
+
+LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case kSynchronizeMessage:
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 0;
+    case WM_CLOSE:
+        // The hidden application window is never closed from outside; the program ends through its main form.
+        return 0;
+    default:
+        return DefaultHandler(msg, wParam, lParam);
+    }
+}
+
+void ReportUnhandledException(const std::exception& e) { Application().ShowException(e); }

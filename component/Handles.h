@@ -1,0 +1,63 @@
+#pragma once
+// Owning wrappers for the Win32 handles the component layer hands out: each releases its
+// handle in the destructor, moves but never copies.
+#include <windows.h>
+#include <utility>
+
+template <typename T, typename Traits>
+class UniqueResource {
+public:
+    UniqueResource() = default;
+    explicit UniqueResource(T value) : value_(value) {}
+    ~UniqueResource() { reset(); }
+    UniqueResource(const UniqueResource&) = delete;
+    UniqueResource& operator=(const UniqueResource&) = delete;
+    UniqueResource(UniqueResource&& other) noexcept : value_(other.release()) {}
+    UniqueResource& operator=(UniqueResource&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+
+    T get() const { return value_; }
+    explicit operator bool() const { return Traits::valid(value_); }
+    T release() { return std::exchange(value_, Traits::invalid()); }
+    void reset(T value = Traits::invalid()) {
+        if (Traits::valid(value_)) Traits::close(value_);
+        value_ = value;
+    }
+
+private:
+    T value_ = Traits::invalid();
+};
+
+struct KernelHandleTraits {
+    static HANDLE invalid() { return nullptr; }
+    static bool valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { CloseHandle(h); }
+};
+struct WindowTraits {
+    static HWND invalid() { return nullptr; }
+    static bool valid(HWND h) { return h != nullptr; }
+    static void close(HWND h) { DestroyWindow(h); }
+};
+struct IconTraits {
+    static HICON invalid() { return nullptr; }
+    static bool valid(HICON h) { return h != nullptr; }
+    static void close(HICON h) { DestroyIcon(h); }
+};
+struct ModuleTraits {
+    static HMODULE invalid() { return nullptr; }
+    static bool valid(HMODULE h) { return h != nullptr; }
+    static void close(HMODULE h) { FreeLibrary(h); }
+};
+struct RegKeyTraits {
+    static HKEY invalid() { return nullptr; }
+    static bool valid(HKEY h) { return h != nullptr; }
+    static void close(HKEY h) { RegCloseKey(h); }
+};
+
+using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
+using UniqueWindow = UniqueResource<HWND, WindowTraits>;
+using UniqueIcon = UniqueResource<HICON, IconTraits>;
+using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
+using UniqueRegKey = UniqueResource<HKEY, RegKeyTraits>;

@@ -1,0 +1,28 @@
+#pragma once
+// A window timer with an interval, an enabled switch and a tick event.
+#include "component/UtilityWindow.h"
+
+#include <functional>
+
+class TTimer {
+public:
+    TTimer();
+    ~TTimer();
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+
+    void SetInterval(UINT milliseconds);
+    UINT Interval() const { return interval_; }
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+
+    std::function<void()> OnTimer;
+
+private:
+    void Rearm();
+    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    TUtilityWindow window_;
+    UINT interval_ = 1000;
+    bool enabled_ = true;
+};

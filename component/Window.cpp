@@ -1,0 +1,65 @@
+#include "component/Window.h"
+
+#include "component/Errors.h"
+
+#include <utility>
+
+namespace {
+
+void RegisterClassOnce(const char* className, HBRUSH background, WNDPROC proc) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw EComponentError(std::string("Cannot register window class ") + className);
+}
+
+}  // namespace
+
+Window::~Window() { DestroyHandle(); }
+
+void Window::CreateFromArgs(const WindowArgs& args) {
+    RegisterClassOnce(args.className, args.background, StaticWndProc);
+    HWND hwnd = CreateWindowExA(args.exStyle, args.className, args.title.c_str(), args.style, args.x, args.y,
+                                args.width, args.height, args.parent, nullptr, GetModuleHandleA(nullptr), this);
+    if (hwnd == nullptr) throw EComponentError(std::string("Cannot create window ") + args.className);
+}
+
+void Window::DestroyHandle() {
+    if (hwnd_ == nullptr) return;
+    // Detach first: a destructor must not dispatch into a half-destroyed object.
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(std::exchange(hwnd_, nullptr));
+}
+
+LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultHandler(msg, wParam, lParam); }
+
+LRESULT Window::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    // No exception crosses the system's callback: it ends in the application's exception box.
+    try {
+        return self->WndProc(msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        ReportUnhandledException(e);
+        return 0;
+    }
+}

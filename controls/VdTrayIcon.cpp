@@ -1,0 +1,117 @@
+#include "controls/VdTrayIcon.h"
+
+#include "component/Application.h"
+
+bool TrayMouseConditionMet(uint8_t condition, UINT m) {
+    switch (condition) {
+    case 0: return m == WM_LBUTTONDOWN;
+    case 1: return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK;
+    case 2: return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+    case 3: return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP;
+    case 4: return m == WM_LBUTTONUP;
+    case 5: return m == WM_LBUTTONDBLCLK;
+    case 6: return m == WM_RBUTTONUP;
+    case 7: return m == WM_RBUTTONDBLCLK;
+    default: return false;
+    }
+}
+
+DWORD TrayBalloonInfoFlags(int type) {
+    switch (type) {
+    case 1: return NIIF_ERROR;
+    case 2: return NIIF_INFO;
+    case 3: return NIIF_WARNING;
+    case 4: return NIIF_USER;
+    default: return NIIF_NONE;
+    }
+}
+
+TsTrayIcon::TsTrayIcon(UINT id, UINT callbackMessage, CsTrayIcon::ShellNotify notify)
+    : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")),
+      window_([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+          return WindowProc(hwnd, msg, wParam, lParam);
+      }),
+      tray_(window_.Handle(), id, callbackMessage, std::move(notify)) {
+    icon_.OnChange = [this] { tray_.Update(); };
+    icon_.SetHandle(Application().Icon());
+    tray_.SetIconHandle(icon_.Handle());
+}
+
+void TsTrayIcon::SetHint(const std::string& text) {
+    tray_.SetTip(text);
+    tray_.Update();
+}
+
+void TsTrayIcon::SetIcon(const TIcon& icon) {
+    icon_.OnChange = nullptr;  // the handle is set first, then the shell told once
+    icon_.Assign(icon);
+    icon_.OnChange = [this] { tray_.Update(); };
+    tray_.SetIconHandle(icon_.Handle());
+    tray_.Update();
+}
+
+void TsTrayIcon::Minimize() {
+    Application().Minimize();
+    ShowWindow(Application().Handle(), SW_HIDE);
+    if (OnMinimize) OnMinimize();
+}
+
+void TsTrayIcon::Restore() {
+    Application().Restore();
+    ShowWindow(Application().Handle(), SW_RESTORE);
+    SetForegroundWindow(Application().Handle());
+    if (OnRestore) OnRestore();
+}
+
+void TsTrayIcon::PopupAt(int x, int y) {
+    if (PopupMenu == nullptr) return;
+    TForm* main = Application().MainForm();
+    HWND owner = main != nullptr ? main->Handle() : window_.Handle();
+    SetForegroundWindow(owner);
+    TrackPopupMenu(PopupMenu, 0, x, y, 0, owner, nullptr);
+    PostMessageA(owner, WM_NULL, 0, 0);  // lets the menu close when the user clicks elsewhere
+}
+
+void TsTrayIcon::FireMouse(const MouseEvent& event, TMouseButton button, TShiftState shift) {
+    if (!event) return;
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    event(button, shift, cursor.x, cursor.y);
+}
+
+LRESULT TsTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+        // A restarted shell lost our icon: add it again with the image in force.
+        tray_.AddAgain();
+        return 0;
+    }
+    const auto mouse = static_cast<UINT>(lParam);
+    if (TrayMouseConditionMet(RestoreOn, mouse)) Restore();
+    if (TrayMouseConditionMet(PopupOn, mouse)) {
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        PopupAt(cursor.x, cursor.y);
+    }
+    if (msg == WM_QUERYENDSESSION) return 1;
+    switch (mouse) {
+    case WM_MOUSEMOVE:
+        if (OnMouseMove) {
+            POINT cursor = {};
+            GetCursorPos(&cursor);
+            OnMouseMove(0, cursor.x, cursor.y);
+        }
+        break;
+    case WM_LBUTTONDOWN: FireMouse(OnMouseDown, TMouseButton::mbLeft, ssLeft); break;
+    case WM_LBUTTONUP:
+        FireMouse(OnMouseUp, TMouseButton::mbLeft, ssLeft);
+        if (OnClick) OnClick();
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (OnDblClick) OnDblClick();
+        break;
+    case WM_RBUTTONDOWN: FireMouse(OnMouseDown, TMouseButton::mbRight, ssRight); break;
+    case WM_RBUTTONUP: FireMouse(OnMouseUp, TMouseButton::mbRight, ssRight); break;
+    default: break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
