@@ -2,7 +2,8 @@
 # and a persistent wineserver; wine_env_stop ends exactly what wine_env_start began.
 
 wine_env_start() {
-  local build=$1
+  local build
+  build=$(cd "$1" && pwd)
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
   _xvfb_pid=""
   if [ -z "${DISPLAY:-}" ]; then
