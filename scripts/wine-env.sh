@@ -20,6 +20,9 @@ wine_env_start() {
     wineserver -w
   fi
   wineserver -p
+  # Start the prefix's desktop process now, detached from our output: started later by a test,
+  # it would inherit ctest's pipe and keep that test "running" for as long as the server lives.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
   if [ -x "$build/bin/install-test-prefix.sh" ]; then "$build/bin/install-test-prefix.sh"; fi
 }
 
