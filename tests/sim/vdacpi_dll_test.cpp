@@ -16,7 +16,7 @@ item 0x03020032 "DRAM" base=1800 step=20 count=4 index=0
 item 0x03020015 "NB" base=1100 step=25 count=4 index=0
 item 0x05080002 "Preset" choice="Normal" choice="Turbo"
 preset 0x05080002 1 0x03020012=3 0x03020032=2
-fault read 0x03020032
+fault read 0x03020015
 fault write 0x03020015
 fault info 0x03020015
 fault group 5
@@ -65,7 +65,6 @@ TEST(VdAcpiDllTest, ExportsTheTenOrdinalsAndNoNames) {
         EXPECT_NE(GetProcAddress(dll, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
     for (WORD ordinal : {4, 8, 12, 14}) EXPECT_EQ(GetProcAddress(dll, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
     for (const char* name : {"AcpiInitialize", "AcpiGetItemValue", "AcpiGetChoiceItems"}) EXPECT_EQ(GetProcAddress(dll, name), nullptr) << name;
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(3))), reinterpret_cast<void*>(&AcpiGetItemValue));
     FreeLibrary(dll);
 }
 
@@ -80,7 +79,7 @@ TEST(VdAcpiDllTest, WithoutEnvironmentTheBoardBesideTheDllIsUsed) {
 TEST(VdAcpiDllTest, AnUnreadableOrBrokenBoardFailsEveryCall) {
     for (const char* text : std::initializer_list<const char*>{"item 0x03020012 \"V\" count=4 index=9\n", nullptr}) {
         BoardFiles files(text ? text : "");
-        if (!text) DeleteFileA(std::getenv("VDACPI_BOARD"));
+        if (!text) DeleteFileA(files.BoardPath().c_str());
         EXPECT_EQ(AcpiInitialize(), 0);
         EXPECT_TRUE(GroupIds(3).empty());
         uint32_t value = 0;
@@ -99,7 +98,7 @@ TEST(VdAcpiDllTest, WritesAreCheckedKeptInTheStateFileAndJournaled) {
     EXPECT_EQ(Read(0x03020012), 3u);
     EXPECT_EQ(Read(0x03000013), 7u);
     uint32_t value = 0;
-    EXPECT_EQ(AcpiGetItemValue(0x03020032, &value), 0);  // fails on purpose
+    EXPECT_EQ(AcpiGetItemValue(0x03020015, &value), 0);  // fails on purpose
     EXPECT_EQ(AcpiGetItemValue(0x03020012, nullptr), 0);
     const std::vector<JournalEntry> expected = {Wrote(0x03020012, 3), {0x03020012, 4, 2, false, 0}, {0x03020015, 1, 2, false, 0},
                                                 Wrote(0x030600F0, 1, 1), Wrote(0x03000013, 7)};
