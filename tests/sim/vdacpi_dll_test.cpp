@@ -39,9 +39,9 @@ std::vector<uint32_t> GroupIds(uint32_t group) {
     return ids;
 }
 
-// Runs board_client.exe (beside this test) and waits for it; its exit code.
+// Runs vdboard.exe (beside this test) and waits for it; its exit code.
 DWORD RunClient(const std::string& arguments, HANDLE* running = nullptr) {
-    std::string command = "board_client.exe " + arguments;
+    std::string command = "vdboard.exe " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
