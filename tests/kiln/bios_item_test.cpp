@@ -158,7 +158,7 @@ TEST_F(BiosItemTest, DamagedRecordsAreReadOnlyAsFarAsTheyHold) {
     const auto item = NewItemForId(0x03020012, RecordingEnv());
     EXPECT_TRUE(item->Load(bytes.data(), uint32_t(bytes.size())));
     EXPECT_EQ(item->IndexToString(0), "Auto");
-    EXPECT_FALSE(item->Load(bytes.data(), 0));
+    EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(bytes.data(), 0));
 }
 
 // The text conversion follows the C library's fcvt; glibc's is the reference.
