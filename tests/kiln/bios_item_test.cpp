@@ -161,6 +161,13 @@ TEST_F(BiosItemTest, DamagedRecordsAreReadOnlyAsFarAsTheyHold) {
     EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(bytes.data(), 0));
 }
 
+TEST(BiosItemDeathTest, LoadingASecondRecordIsAProgrammingError) {
+    const std::vector<uint8_t> bytes = RecordBytes(NumberRecord(0x03020012, 1250, 0, 10, 5));
+    BiosNumberItem item(RecordingEnv());
+    ASSERT_TRUE(item.Load(bytes.data(), uint32_t(bytes.size())));
+    EXPECT_DEATH(item.Load(bytes.data(), uint32_t(bytes.size())), "Assertion .!m_record. failed");
+}
+
 // The text conversion follows the C library's fcvt; glibc's is the reference.
 TEST(FixedDigitsTest, AgreesWithTheCLibraryFcvt) {
     std::mt19937 random(1234);
