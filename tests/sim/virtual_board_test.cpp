@@ -56,8 +56,8 @@ TEST_F(VirtualBoardTest, TheDefaultBoardHasEveryItemTheProgramsUse) {
     for (uint32_t id : {0x03010011u, 0x03020012u, 0x03020032u, 0x03020015u, 0x03000013u, 0x030600F0u, 0x00060008u,
                         0x00060009u, 0x05080002u, 0x0B060001u})
         EXPECT_NE(board.Find(id), nullptr) << std::hex << id;
-    const BoardState state = InitialState(board);
-    VirtualBoard vb(board, const_cast<BoardState&>(state));
+    BoardState state = InitialState(board);
+    VirtualBoard vb(board, state);
     for (uint32_t level = 0; level < 4; ++level) EXPECT_FALSE(vb.ChoiceItems(0x05080002, level).empty()) << level;
 }
 
