@@ -2,6 +2,7 @@
 // state shared across processes and the journal.
 #include <gtest/gtest.h>
 
+#include "component/Handles.h"
 #include "oc/VdAcpi.h"
 #include "sim/AcpiPackage.h"
 #include "support/WineBoard.h"
@@ -39,13 +40,22 @@ std::vector<uint32_t> GroupIds(uint32_t group) {
     return ids;
 }
 
-// Runs vdboard.exe (beside this test) and waits for it; its exit code.
-DWORD RunClient(const std::string& arguments, HANDLE* running = nullptr) {
+// Runs vdboard.exe (beside this test) and waits for it; its exit code. With `output`, its
+// standard output goes to that file.
+DWORD RunClient(const std::string& arguments, HANDLE* running = nullptr, const std::string& output = "") {
     std::string command = "vdboard.exe " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueHandle out;
+    if (!output.empty()) {
+        out.reset(CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = out.get();
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 0xFFFF;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, !output.empty(), 0, nullptr, nullptr, &startup, &process))
+        return 0xFFFF;
     CloseHandle(process.hThread);
     if (running) {
         *running = process.hProcess;
@@ -134,6 +144,25 @@ TEST(VdAcpiDllTest, RecordsGroupsAndPresetsFollowTheBoard) {
     EXPECT_EQ(std::vector<uint32_t>(words + 1, words + 6), (std::vector<uint32_t>{0x03020012, 3, 0x03020032, 2, 0xFFFFFFFF}));
     size = sizeof words;
     EXPECT_EQ(AcpiGetChoiceItems(0x05080002, 0, words, &size), 0);
+}
+
+// The board tool walks a group and a preset with every ordinal, as the programs do.
+TEST(VdAcpiDllTest, TheBoardToolListsGroupsAndPresets) {
+    BoardFiles files(kBoard + std::string("item 0x03070022 \"Tuning\" hidden index=1\n"));
+    const std::string output = files.StatePath() + ".out";
+    ASSERT_EQ(RunClient("list 3", nullptr, output), 0u);
+    // NB's record cannot be fetched, so the walk stays on the previous record.
+    EXPECT_EQ(ReadTextFile(output), "0x030600F0 0 \"0\" Entry\r\n"
+                                    "0x03000013 4 \"10\" Ratio\r\n"
+                                    "0x03020012 1 \"1.105\" Vcore\r\n"
+                                    "0x03020032 0 \"1.80\" DRAM\r\n"
+                                    "0x03020032 0 \"1.80\" DRAM\r\n"
+                                    "0x03070022 1 \"\" Tuning (hidden)\r\n");
+    ASSERT_EQ(RunClient("preset 1", nullptr, output), 0u);
+    EXPECT_EQ(ReadTextFile(output), "0x03020012 3\r\n0x03020032 2\r\n");
+    EXPECT_EQ(RunClient("preset 0", nullptr, output), 1u);
+    EXPECT_EQ(RunClient("list 5", nullptr, output), 1u);
+    DeleteFileA(output.c_str());
 }
 
 TEST(VdAcpiDllTest, AnotherProcessSeesAndJournalsTheSameBoard) {
