@@ -159,6 +159,7 @@ TEST_F(BiosItemTest, DamagedRecordsAreReadOnlyAsFarAsTheyHold) {
     EXPECT_TRUE(item->Load(bytes.data(), uint32_t(bytes.size())));
     EXPECT_EQ(item->IndexToString(0), "Auto");
     EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(bytes.data(), 0));
+    EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(nullptr, 0));  // found by the fuzzer
 }
 
 TEST(BiosItemDeathTest, LoadingASecondRecordIsAProgrammingError) {

@@ -44,7 +44,7 @@ bool BiosItem::Load(const void* record, uint32_t size) {
     m_recordSize = size;
     m_record.reset(new (std::nothrow) uint8_t[kRecordStorage]());
     if (!m_record) return false;
-    std::memcpy(m_record.get(), record, size < kRecordStorage ? size : kRecordStorage);
+    if (record && size) std::memcpy(m_record.get(), record, size < kRecordStorage ? size : kRecordStorage);
 
     const uint32_t count = m_env.nav->count(m_record.get());
     if (count < 3) return false;
