@@ -1,19 +1,20 @@
 #pragma once
 // The mode controller: every outside event the main window receives becomes one call here.
 #include "app/DirectorPorts.h"
+#include "app/Main.h"
 
-class Director {
+class Director : public MainFormEvents {
 public:
     static Director& Instance();
     explicit Director(const DirectorPorts& ports);
 
-    void Start();
+    void Start() override;
     void RefreshAction();
-    void OnButtonPressed();
-    void OnOcSettingsChanged();
-    void OnSuspend();
-    void OnResume();
-    void CheckPowerButtonConfig();
+    void OnButtonPressed() override;
+    void OnOcSettingsChanged() override;
+    void OnSuspend() override;
+    void OnResume() override;
+    void CheckPowerButtonConfig() override;
 
     bool ValuesSaved() const { return valuesSaved_; }
     ButtonAction* CurrentAction() const { return currentAction_; }

@@ -23,7 +23,7 @@ std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
 
 }  // namespace
 
-TMainForm::TMainForm() : TForm("TMainForm") {
+TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(events) {
     g_MainForm = this;
     BorderStyle = TFormBorderStyle::bsNone;
     Caption = "Vantor";
@@ -59,13 +59,15 @@ void TMainForm::CreateParams(WindowArgs& params) {
 }
 
 void TMainForm::StartUp() {
-    Director::Instance().Start();
+    Events().Start();
     ShowWindow(Application().Handle(), SW_HIDE);
 }
 
+MainFormEvents& TMainForm::Events() { return events_ != nullptr ? *events_ : Director::Instance(); }
+
 void TMainForm::FormShow() { ShowWindow(Application().Handle(), SW_HIDE); }
 
-void TMainForm::CheckTimerTimer() { Director::Instance().CheckPowerButtonConfig(); }
+void TMainForm::CheckTimerTimer() { Events().CheckPowerButtonConfig(); }
 
 void TMainForm::SetTrayState(int index) {
     trayIcon_->SetIcon(*trayImages_[index == 1 ? 1 : 0]);
@@ -90,17 +92,17 @@ void TMainForm::AppMessage(MSG& msg, bool& handled) {
 
 void TMainForm::HandleBroadcast(UINT, WPARAM wParam, LPARAM lParam) {
     switch (DecodeBroadcast(wParam, lParam)) {
-    case BroadcastEvent::ButtonPressed: Director::Instance().OnButtonPressed(); break;
-    case BroadcastEvent::OcSettingsChanged: Director::Instance().OnOcSettingsChanged(); break;
+    case BroadcastEvent::ButtonPressed: Events().OnButtonPressed(); break;
+    case BroadcastEvent::OcSettingsChanged: Events().OnOcSettingsChanged(); break;
     case BroadcastEvent::None: break;
     }
 }
 
 void TMainForm::WMPowerBroadcast(WPARAM wParam) {
     if (wParam == PBT_APMSUSPEND)
-        Director::Instance().OnSuspend();
+        Events().OnSuspend();
     else if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND)
-        Director::Instance().OnResume();
+        Events().OnResume();
 }
 
 bool TMainForm::WMUserCommand(WPARAM wParam) {

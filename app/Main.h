@@ -10,11 +10,24 @@
 
 #include <memory>
 
+// Where the main window sends the events it decodes: the mode controller, or a test's recorder.
+class MainFormEvents {
+public:
+    virtual ~MainFormEvents() = default;
+    virtual void Start() = 0;
+    virtual void OnButtonPressed() = 0;
+    virtual void OnOcSettingsChanged() = 0;
+    virtual void OnSuspend() = 0;
+    virtual void OnResume() = 0;
+    virtual void CheckPowerButtonConfig() = 0;
+};
+
 class TMainForm : public TForm, public MainWindowPort {
 public:
     static constexpr UINT kTrayCallbackMessage = WM_USER + 90;
 
-    TMainForm();
+    // Without a receiver the events go to the mode controller, created on first use.
+    explicit TMainForm(MainFormEvents* events = nullptr);
     ~TMainForm() override;
 
     void StartUp();
@@ -30,6 +43,7 @@ protected:
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    MainFormEvents& Events();
     void FormShow();
     void CheckTimerTimer();
     void AppMessage(MSG& msg, bool& handled);
@@ -38,6 +52,7 @@ private:
     bool WMUserCommand(WPARAM wParam);
     bool WMUserIgnored(WPARAM wParam);
 
+    MainFormEvents* events_;
     TTimer CheckTimer;
     std::unique_ptr<TsTrayIcon> trayIcon_;
     UINT broadcastId_ = 0;

@@ -35,6 +35,17 @@ void TApplication::Run() {
     }
 }
 
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            return;
+        }
+        ProcessMessage(msg);
+    }
+}
+
 bool TApplication::ProcessMessage(MSG& msg) {
     bool handled = false;
     if (OnMessage) {

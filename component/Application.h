@@ -26,6 +26,8 @@ public:
     template <typename Form, typename... Args>
     Form* CreateForm(Args&&... args);
     void Run();
+    // Handles what is in the queue now, then returns.
+    void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Forms go in reverse order of creation, so components owned by them (the tray icon) clean up.

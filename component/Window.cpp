@@ -44,7 +44,9 @@ LRESULT Window::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
+        // A window of one of our class names made by someone else carries no object.
         auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
         self->hwnd_ = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }

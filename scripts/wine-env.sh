@@ -2,7 +2,8 @@
 # and a persistent wineserver; wine_env_stop ends exactly what wine_env_start began.
 
 wine_env_start() {
-  local build=$1
+  local build
+  build=$(cd "$1" && pwd)
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
   _xvfb_pid=""
   if [ -z "${DISPLAY:-}" ]; then
@@ -19,6 +20,9 @@ wine_env_start() {
     wineserver -w
   fi
   wineserver -p
+  # Start the prefix's desktop process now, detached from our output: started later by a test,
+  # it would inherit ctest's pipe and keep that test "running" for as long as the server lives.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
   if [ -x "$build/bin/install-test-prefix.sh" ]; then "$build/bin/install-test-prefix.sh"; fi
 }
 

@@ -1,0 +1,27 @@
+#include "app/ExeFolder.h"
+#include "oc/Broadcast.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Broadcast, WParamCarriesSignatureAndEventCode) {
+    EXPECT_EQ(MakeBroadcastWParam(BroadcastButtonEvent), 0x2255u);
+    EXPECT_EQ(MakeBroadcastWParam(BroadcastOcChanged), 0x2355u);
+    EXPECT_TRUE(HasBroadcastSignature(0x2255));
+    EXPECT_TRUE(HasBroadcastSignature(0x155));
+    EXPECT_FALSE(HasBroadcastSignature(0x2254));
+}
+
+TEST(ExeFolder, CutAfterTheLastBackslashOrTheDrive) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Program Files\\Vantor\\Vantor.exe", "C:\\Program Files\\Vantor\\"},
+        {"\\\\server\\share\\Vantor.exe", "\\\\server\\share\\"},
+        {"C:Vantor.exe", "C:"},
+        {"Vantor.exe", ""},
+        {"", ""},
+    };
+    for (const auto& [path, folder] : cases) EXPECT_EQ(ExeFolderFromPath(path), folder) << path;
+}
+
+}  // namespace

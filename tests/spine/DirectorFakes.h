@@ -1,0 +1,113 @@
+#pragma once
+// Recording fakes of the mode controller's collaborators: every call lands in one shared journal,
+// so a test reads the order across collaborators.
+#include "app/DirectorPorts.h"
+
+#include <string>
+#include <vector>
+
+struct CallJournal {
+    std::vector<std::string> calls;
+    void Add(const std::string& call) { calls.push_back(call); }
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+};
+
+class FakePowerButton : public PowerButtonPort {
+public:
+    explicit FakePowerButton(CallJournal& j) : j_(j) {}
+    uint32_t role = 0;
+    bool inactive = true;
+    bool disabled = false;
+    bool altered = false;
+    uint32_t GetButtonAction() override { return j_.Add("GetButtonAction"), role; }
+    bool IsPowerButtonInactive() override { return j_.Add("IsPowerButtonInactive"), inactive; }
+    void BackupPowerButton() override { j_.Add("BackupPowerButton"); }
+    bool GetPowerButtonDisabled() override { return j_.Add("GetPowerButtonDisabled"), disabled; }
+    void SetPowerButtonDisabled(bool d) override { j_.Add(d ? "SetPowerButtonDisabled(1)" : "SetPowerButtonDisabled(0)"); }
+    void RestorePowerButton() override { j_.Add("RestorePowerButton"); }
+    void DisablePowerButton() override { j_.Add("DisablePowerButton"); }
+    bool DetectAlteredConfig() override { return j_.Add("DetectAlteredConfig"), altered; }
+
+private:
+    CallJournal& j_;
+};
+
+class FakeEngine : public TurboEnginePort {
+public:
+    explicit FakeEngine(CallJournal& j) : j_(j) {}
+    ClOcItemValueList current;     // what a capture finds on the board
+    ClOcItemValueList restored;    // what the last restore wrote
+    bool EnableLull() override { return j_.Add("EnableLull"), true; }
+    void ClearTurbo() override { j_.Add("ClearTurbo"); }
+    ClOcItemValueList& SuspendList() override { return suspendList_; }
+    void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
+    void RestoreList(const ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
+
+private:
+    CallJournal& j_;
+    ClOcItemValueList suspendList_;
+};
+
+class FakeFeedback : public FeedbackPort {
+public:
+    explicit FakeFeedback(CallJournal& j) : j_(j) {}
+    bool animating = false;
+    void Initialize() override { j_.Add("Osd.Initialize"); }
+    bool IsAnimating() override { return j_.Add("IsAnimating"), animating; }
+    void HideStatus() override { j_.Add("HideStatus"); }
+
+private:
+    CallJournal& j_;
+};
+
+class FakeSettingsDialog : public SettingsDialogPort {
+public:
+    explicit FakeSettingsDialog(CallJournal& j) : j_(j) {}
+    void Initialize() override { j_.Add("Setting.Initialize"); }
+    void Open() override { j_.Add("Setting.Open"); }
+    void Load() override { j_.Add("Setting.Load"); }
+    HWND FormHandle() override { return nullptr; }
+
+private:
+    CallJournal& j_;
+};
+
+class FakeWarning : public WarningDialogPort {
+public:
+    explicit FakeWarning(CallJournal& j) : j_(j) {}
+    void ShowWarning(const std::string& text) override { j_.Add("ShowWarning:" + text); }
+
+private:
+    CallJournal& j_;
+};
+
+class FakeTexts : public TextsPort {
+public:
+    std::string Text(const std::string& key) override { return "text of " + key; }
+};
+
+class FakeMainWindow : public MainWindowPort {
+public:
+    explicit FakeMainWindow(CallJournal& j) : j_(j) {}
+    std::function<void()> trayClick;
+    void SetTrayClick(std::function<void()> handler) override { j_.Add("SetTrayClick"), trayClick = std::move(handler); }
+    void SetTrayState(int index) override { j_.Add("SetTrayState(" + std::to_string(index) + ")"); }
+    void EnableCheckTimer(bool e) override { j_.Add(e ? "EnableCheckTimer(1)" : "EnableCheckTimer(0)"); }
+
+private:
+    CallJournal& j_;
+};
+
+class FakeAction : public ButtonAction {
+public:
+    FakeAction(CallJournal& j, std::string name) : j_(j), name_(std::move(name)) {}
+    void Press() override { j_.Add(name_ + ".Press"); }
+
+private:
+    CallJournal& j_;
+    std::string name_;
+};

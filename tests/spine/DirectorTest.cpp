@@ -1,0 +1,169 @@
+#include "app/Director.h"
+#include "spine/DirectorFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DirectorTest : public ::testing::Test {
+protected:
+    CallJournal journal;
+    FakePowerButton power{journal};
+    FakeEngine engine{journal};
+    FakeFeedback feedback{journal};
+    FakeSettingsDialog dialog{journal};
+    FakeWarning warning{journal};
+    FakeTexts texts;
+    FakeMainWindow mainWindow{journal};
+    FakeAction none{journal, "None"};
+    FakeAction turbo{journal, "Turbo"};
+
+    Director MakeDirector() {
+        DirectorPorts ports;
+        ports.powerButton = &power;
+        ports.engine = &engine;
+        ports.feedback = &feedback;
+        ports.settingsDialog = &dialog;
+        ports.warningDialog = &warning;
+        ports.texts = &texts;
+        ports.mainWindow = &mainWindow;
+        ports.noneAction = &none;
+        ports.turboAction = &turbo;
+        return Director(ports);
+    }
+};
+
+// A top-level window as the maker's overclocking program shows it.
+class CalderWindow {
+public:
+    CalderWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TMainForm";
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(0, "TMainForm", "Calder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~CalderWindow() { DestroyWindow(hwnd_); }
+
+private:
+    HWND hwnd_;
+};
+
+TEST_F(DirectorTest, StartRunsItsStepsInOrderForTheTurboRole) {
+    power.inactive = false;
+    power.disabled = true;
+    power.role = 1;
+    Director director = MakeDirector();
+    director.Start();
+    const std::vector<std::string> expected = {
+        "Setting.Initialize", "Osd.Initialize", "SetTrayClick", "IsPowerButtonInactive", "BackupPowerButton",
+        "GetPowerButtonDisabled", "RestorePowerButton", "EnableLull", "GetButtonAction", "DisablePowerButton",
+        "EnableCheckTimer(1)"};
+    EXPECT_EQ(journal.calls, expected);
+    EXPECT_EQ(director.CurrentAction(), &turbo);
+}
+
+TEST_F(DirectorTest, StartWithAnInactiveButtonAndTheOrdinaryRoleRestoresOnlyOnce) {
+    Director director = MakeDirector();
+    director.Start();
+    EXPECT_EQ(journal.Count("BackupPowerButton"), 0);
+    EXPECT_EQ(journal.Count("RestorePowerButton"), 1);
+    EXPECT_EQ(journal.Count("DisablePowerButton"), 0);
+    EXPECT_EQ(director.CurrentAction(), &none);
+}
+
+TEST_F(DirectorTest, TrayClickOpensTheSettingsDialog) {
+    Director director = MakeDirector();
+    director.Start();
+    ASSERT_TRUE(mainWindow.trayClick);
+    mainWindow.trayClick();
+    EXPECT_EQ(journal.calls.back(), "Setting.Open");
+}
+
+TEST_F(DirectorTest, PressRereadsTheRoleAndRunsItsAction) {
+    Director director = MakeDirector();
+    power.role = 1;
+    director.OnButtonPressed();
+    power.role = 0;
+    director.OnButtonPressed();
+    power.role = 7;  // out of range reads as the ordinary role
+    director.OnButtonPressed();
+    EXPECT_EQ(journal.Count("Turbo.Press"), 1);
+    EXPECT_EQ(journal.Count("None.Press"), 2);
+}
+
+TEST_F(DirectorTest, PressDuringAnAnimationIsDropped) {
+    Director director = MakeDirector();
+    power.role = 1;
+    feedback.animating = true;
+    director.OnButtonPressed();
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"IsAnimating"});
+}
+
+TEST_F(DirectorTest, SettingsChangedElsewhereForgetsTurbo) {
+    Director director = MakeDirector();
+    director.OnOcSettingsChanged();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"ClearTurbo", "HideStatus", "SetTrayState(0)"}));
+}
+
+TEST_F(DirectorTest, ResumeWritesBackWhatTheLastSuspendSaved) {
+    Director director = MakeDirector();
+    engine.current = {{0x03010011, 5}};
+    director.OnSuspend();
+    engine.current = {{0x03010011, 9}};
+    director.OnSuspend();  // a second suspend overwrites the list
+    EXPECT_TRUE(director.ValuesSaved());
+    director.OnResume();
+    ASSERT_EQ(engine.restored.size(), 1u);
+    EXPECT_EQ(engine.restored[0].value, 9u);
+    EXPECT_FALSE(director.ValuesSaved());
+}
+
+TEST_F(DirectorTest, ResumeWithoutSuspendWritesNothing) {
+    Director director = MakeDirector();
+    director.OnResume();
+    EXPECT_EQ(journal.Count("RestoreList"), 0);
+}
+
+TEST_F(DirectorTest, CalderAtSuspendSavesNothing) {
+    Director director = MakeDirector();
+    {
+        CalderWindow calder;
+        director.OnSuspend();
+    }
+    EXPECT_FALSE(director.ValuesSaved());
+    director.OnResume();
+    EXPECT_EQ(journal.Count("CaptureCurrent"), 0);
+    EXPECT_EQ(journal.Count("RestoreList"), 0);
+}
+
+TEST_F(DirectorTest, CalderAtResumeDropsTheSavedValues) {
+    Director director = MakeDirector();
+    director.OnSuspend();
+    {
+        CalderWindow calder;
+        director.OnResume();
+    }
+    EXPECT_FALSE(director.ValuesSaved());
+    director.OnResume();
+    EXPECT_EQ(journal.Count("RestoreList"), 0);
+}
+
+TEST_F(DirectorTest, UnchangedPowerButtonRaisesNoWarning) {
+    Director director = MakeDirector();
+    director.CheckPowerButtonConfig();
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"DetectAlteredConfig"});
+}
+
+TEST_F(DirectorTest, AlteredPowerButtonWarnsWithTheTimerPaused) {
+    Director director = MakeDirector();
+    power.altered = true;
+    director.CheckPowerButtonConfig();
+    const std::vector<std::string> expected = {"DetectAlteredConfig", "EnableCheckTimer(0)", "SetPowerButtonDisabled(1)",
+                                               "Setting.Load", "ShowWarning:text of PowBtnConfigAltered",
+                                               "EnableCheckTimer(1)"};
+    EXPECT_EQ(journal.calls, expected);
+}
+
+}  // namespace

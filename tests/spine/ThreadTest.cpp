@@ -1,0 +1,74 @@
+#include "component/Thread.h"
+#include "spine/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+class RecordingThread : public TThread {
+public:
+    DWORD executedOn = 0;
+    DWORD synchronizedOn = 0;
+    HANDLE destroyed = nullptr;  // signalled by the destructor when set
+
+    ~RecordingThread() override {
+        if (destroyed != nullptr) SetEvent(destroyed);
+    }
+
+protected:
+    void Execute() override {
+        executedOn = GetCurrentThreadId();
+        Synchronize([this] { synchronizedOn = GetCurrentThreadId(); });
+    }
+};
+
+// Waits for an event while serving the calls worker threads send to this (GUI) thread.
+bool WaitServing(HANDLE event) {
+    for (;;) {
+        const DWORD r = MsgWaitForMultipleObjects(1, &event, FALSE, 5000, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0) return true;
+        if (r != WAIT_OBJECT_0 + 1) return false;
+        Application().ProcessMessages();
+    }
+}
+
+TEST(Thread, IsCreatedSuspended) {
+    RecordingThread thread;
+    EXPECT_EQ(SuspendThread(thread.Handle()), 1u);  // it was suspended once already
+    ResumeThread(thread.Handle());
+    EXPECT_EQ(thread.executedOn, 0u);
+}
+
+TEST(Thread, SynchronizeAndOnTerminateRunOnTheGuiThreadWhileItWaits) {
+    RecordingThread thread;
+    DWORD terminatedOn = 0;
+    thread.OnTerminate = [&] { terminatedOn = GetCurrentThreadId(); };
+    thread.Resume();
+    thread.WaitFor();
+    EXPECT_NE(thread.executedOn, 0u);
+    EXPECT_NE(thread.executedOn, GetCurrentThreadId());
+    EXPECT_EQ(thread.synchronizedOn, GetCurrentThreadId());
+    EXPECT_EQ(terminatedOn, GetCurrentThreadId());
+}
+
+TEST(Thread, FreesItselfWhenAskedTo) {
+    UniqueHandle destroyed(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    auto* thread = new RecordingThread();
+    thread->destroyed = destroyed.get();
+    thread->FreeOnTerminate = true;
+    thread->Resume();
+    EXPECT_TRUE(WaitServing(destroyed.get()));
+}
+
+TEST(Thread, NeverStartedThreadIsDestroyedWithoutRunning) {
+    bool ran = false;
+    {
+        RecordingThread thread;
+        thread.OnTerminate = [&] { ran = true; };
+    }
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "support/VantorProcess.h"
+
+#include <vector>
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    char className[64] = {};
+    GetClassNameA(hwnd, className, sizeof(className));
+    if (pid == search->processId && lstrcmpA(className, search->className) == 0) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindProcessWindow(DWORD processId, const char* className) {
+    WindowSearch search = {processId, className, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION& info) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, TestExeFolder().c_str(), &startup,
+                          &info) != FALSE;
+}
+
+}  // namespace
+
+std::string TestExeFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+VantorProcess::VantorProcess() {
+    if (!StartProcess("\"" + TestExeFolder() + "Vantor.exe\"", info_)) return;
+    for (int i = 0; i < 200 && mainWindow_ == nullptr; ++i) {
+        HWND hwnd = FindWindowA("TMainForm", "Vantor");
+        DWORD pid = 0;
+        if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == info_.dwProcessId) mainWindow_ = hwnd;
+        else Sleep(50);
+    }
+}
+
+VantorProcess::~VantorProcess() {
+    if (info_.hProcess == nullptr) return;
+    if (Running()) {
+        PostCloseCommand();
+        if (!WaitForExit(5000)) TerminateProcess(info_.hProcess, 1);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+}
+
+HWND VantorProcess::ApplicationWindow() const { return FindProcessWindow(info_.dwProcessId, "TApplication"); }
+
+bool VantorProcess::WaitForExit(DWORD milliseconds, DWORD* exitCode) const {
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return false;
+    if (exitCode != nullptr) GetExitCodeProcess(info_.hProcess, exitCode);
+    return true;
+}
+
+bool VantorProcess::RoundTrip() const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result) != 0;
+}
+
+void VantorProcess::PostCloseCommand() const { PostMessageA(mainWindow_, WM_USER, 0x55, 0); }
+
+int RunTool(const std::string& commandLine, DWORD timeoutMs) {
+    PROCESS_INFORMATION info = {};
+    if (!StartProcess(commandLine, info)) return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+    else TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return static_cast<int>(code);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The real tray program, started beside the test program as a user would start it, and
+// observed from outside: its windows, its exit code.
+#include <windows.h>
+
+#include <string>
+
+std::string TestExeFolder();
+
+class VantorProcess {
+public:
+    // Starts the program and waits for its main window (up to 10 s).
+    VantorProcess();
+    ~VantorProcess();
+    VantorProcess(const VantorProcess&) = delete;
+    VantorProcess& operator=(const VantorProcess&) = delete;
+
+    bool Started() const { return mainWindow_ != nullptr; }
+    HWND MainWindow() const { return mainWindow_; }
+    HWND ApplicationWindow() const;
+    DWORD ProcessId() const { return info_.dwProcessId; }
+    // Waits for the process to end; false on time-out.
+    bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;
+    bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+    // A round trip through the program's message queue: everything posted before is handled.
+    bool RoundTrip() const;
+    void PostCloseCommand() const;
+
+private:
+    PROCESS_INFORMATION info_ = {};
+    HWND mainWindow_ = nullptr;
+};
+
+// Runs a program from the test folder with arguments and returns its exit code (-1 when it cannot start).
+int RunTool(const std::string& commandLine, DWORD timeoutMs = 10000);
