@@ -1,0 +1,191 @@
+// Stand-in for the board maker's ACPI interface DLL: a virtual board described by a text file.
+// Every process that loads the DLL shares one state file, changed only under a named mutex and
+// replaced whole, and one journal to which every write is appended.
+//
+//   VDACPI_BOARD  board description (default: VdAcpiBoard.txt beside the DLL)
+//   VDACPI_STATE  state file (default: VdAcpiBoard.state beside the DLL); the journal is this
+//                 path with ".journal" appended
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "component/Handles.h"
+#include "oc/VdAcpi.h"
+#include "sim/AcpiPackage.h"
+#include "sim/VirtualBoard.h"
+
+namespace {
+
+HINSTANCE g_module = nullptr;
+
+std::string ModuleFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(g_module, path, MAX_PATH);
+    std::string folder(path, n < MAX_PATH ? n : 0);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+std::string PathFromEnvironment(const char* variable, const char* defaultName) {
+    char value[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA(variable, value, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) return value;
+    return ModuleFolder() + defaultName;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    text.clear();
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, DWORD disposition, DWORD access) {
+    UniqueHandle file(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
+}
+
+// The board and its state for one call, under the mutex that every process shares.
+class BoardSession {
+public:
+    BoardSession()
+        : m_mutex(CreateMutexA(nullptr, FALSE, "VdAcpiVirtualBoardState")),
+          m_statePath(PathFromEnvironment("VDACPI_STATE", "VdAcpiBoard.state")) {
+        if (m_mutex) WaitForSingleObject(m_mutex.get(), INFINITE);  // an abandoned mutex is ours too
+        m_loaded = LoadBoard();
+    }
+    ~BoardSession() {
+        if (m_mutex) ReleaseMutex(m_mutex.get());
+    }
+    BoardSession(const BoardSession&) = delete;
+    BoardSession& operator=(const BoardSession&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+    vboard::VirtualBoard Board() { return vboard::VirtualBoard(m_board, m_state); }
+
+    // The new state replaces the old file in one step, so no reader ever sees half of it.
+    bool SaveState() {
+        const std::string temporary = m_statePath + ".tmp";
+        return WriteWholeFile(temporary, vboard::EncodeState(m_state), CREATE_ALWAYS, GENERIC_WRITE) &&
+               MoveFileExA(temporary.c_str(), m_statePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+
+    void Journal(uint32_t id, uint32_t value, uint32_t mode, bool accepted) {
+        char line[96];
+        std::snprintf(line, sizeof line, "0x%08X %u %u %s %lu\n", static_cast<unsigned>(id), static_cast<unsigned>(value),
+                      static_cast<unsigned>(mode), accepted ? "ok" : "refused", GetCurrentProcessId());
+        WriteWholeFile(m_statePath + ".journal", line, OPEN_ALWAYS, FILE_APPEND_DATA);
+    }
+
+private:
+    bool LoadBoard() {
+        std::string text, error;
+        if (!ReadWholeFile(PathFromEnvironment("VDACPI_BOARD", "VdAcpiBoard.txt"), text)) {
+            OutputDebugStringA("VdAcpi: the board description cannot be read\n");
+            return false;
+        }
+        if (!vboard::ParseBoard(text, m_board, error)) {
+            OutputDebugStringA(("VdAcpi: board description, " + error + "\n").c_str());
+            return false;
+        }
+        m_state = vboard::InitialState(m_board);
+        if (ReadWholeFile(m_statePath, text)) vboard::DecodeState(text, m_board, m_state);
+        return true;
+    }
+
+    UniqueHandle m_mutex;
+    std::string m_statePath;
+    vboard::Board m_board;
+    vboard::BoardState m_state;
+    bool m_loaded = false;
+};
+
+bool CopyOut(const void* bytes, size_t size, void* buffer, uint32_t* capacity) {
+    if (!buffer || !capacity || size == 0 || size > *capacity) return false;
+    std::memcpy(buffer, bytes, size);
+    *capacity = uint32_t(size);
+    return true;
+}
+
+// No exception crosses the DLL boundary: every export answers failure instead.
+template <typename Body>
+int32_t Guarded(Body body) {
+    try {
+        return body() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = module;
+        DisableThreadLibraryCalls(module);
+    }
+    return TRUE;
+}
+
+extern "C" {
+
+int32_t VDACPI_API AcpiInitialize(void) {
+    return Guarded([] { return BoardSession().Loaded(); });
+}
+
+int32_t VDACPI_API AcpiSetItemValue(uint32_t id, uint32_t value, uint32_t mode) {
+    return Guarded([=] {
+        BoardSession session;
+        if (!session.Loaded()) return false;
+        const bool accepted = session.Board().Write(id, value, mode) && session.SaveState();
+        session.Journal(id, value, mode, accepted);
+        return accepted;
+    });
+}
+
+int32_t VDACPI_API AcpiGetItemValue(uint32_t id, uint32_t* value) {
+    return Guarded([=] {
+        BoardSession session;
+        return value && session.Loaded() && session.Board().Read(id, *value);
+    });
+}
+
+int32_t VDACPI_API AcpiGetGroupInfo(uint32_t group, void* buffer, uint32_t* size) {
+    return Guarded([=] {
+        BoardSession session;
+        if (!session.Loaded()) return false;
+        const std::vector<uint8_t> package = session.Board().GroupPackage(group);
+        return CopyOut(package.data(), package.size(), buffer, size);
+    });
+}
+
+const void* VDACPI_API AcpiFirstElement(const void* package) { return acpipkg::FirstElement(package); }
+uint32_t VDACPI_API AcpiElementCount(const void* package) { return acpipkg::ElementCount(package); }
+const void* VDACPI_API AcpiElementData(const void* element) { return acpipkg::ElementData(element); }
+const void* VDACPI_API AcpiNextElement(const void* element) { return acpipkg::NextElement(element); }
+
+int32_t VDACPI_API AcpiGetItemInfo(const void* groupElementData, void* buffer, uint32_t* size) {
+    return Guarded([=] {
+        BoardSession session;
+        if (!groupElementData || !session.Loaded()) return false;
+        const std::vector<uint8_t> record = session.Board().ItemRecord(acpipkg::DataAsInt(groupElementData));
+        return CopyOut(record.data(), record.size(), buffer, size);
+    });
+}
+
+int32_t VDACPI_API AcpiGetChoiceItems(uint32_t id, uint32_t choice, void* buffer, uint32_t* size) {
+    return Guarded([=] {
+        BoardSession session;
+        if (!session.Loaded()) return false;
+        const std::vector<uint32_t> words = session.Board().ChoiceItems(id, choice);
+        return CopyOut(words.data(), words.size() * sizeof(uint32_t), buffer, size);
+    });
+}
+
+}  // extern "C"
