@@ -2,11 +2,11 @@
 #include "app/BtnActionNone.h"
 #include "app/Director.h"
 #include "app/Main.h"
+#include "app/PowerButtonSetting.h"
 #include "app/StandIns.h"
+#include "oc/BtnContronLib.h"
 
 DirectorPorts ProductDirectorPorts() {
-    static auto* powerButton = new DoNothingPowerButton();
-    static auto* engine = new DoNothingTurboEngine();
     static auto* feedback = new DoNothingFeedback();
     static auto* settingsDialog = new DoNothingSettingsDialog();
     static auto* warningDialog = new DoNothingWarningDialog();
@@ -14,8 +14,8 @@ DirectorPorts ProductDirectorPorts() {
     static auto* turboAction = new DoNothingTurboAction();
 
     DirectorPorts ports;
-    ports.powerButton = powerButton;
-    ports.engine = engine;
+    ports.powerButton = &PowerButtonSetting::Instance();
+    ports.engine = &BtnContronLib::Instance();
     ports.feedback = feedback;
     ports.settingsDialog = settingsDialog;
     ports.warningDialog = warningDialog;

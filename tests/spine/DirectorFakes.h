@@ -45,7 +45,7 @@ public:
     void ClearTurbo() override { j_.Add("ClearTurbo"); }
     ClOcItemValueList& SuspendList() override { return suspendList_; }
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
-    void RestoreList(const ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
+    void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
 
 private:
     CallJournal& j_;
