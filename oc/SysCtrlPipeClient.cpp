@@ -70,7 +70,8 @@ bool SysCtrlPipeClient::CallSysCtrlService(const void* request, uint32_t size) {
     m_result = false;
     m_bytesRead = 0;
     if (!StartAndWait(request, size)) return false;
-    if (!m_result && m_bytesRead < 4) return false;
+    // A reply shorter than the word would be judged by what an earlier reply left in the buffer.
+    if (m_bytesRead < 4) return false;
     uint32_t first = 0;
     std::memcpy(&first, m_reply.get(), sizeof first);
     return first == 1;
