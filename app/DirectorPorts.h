@@ -32,7 +32,7 @@ public:
     virtual void ClearTurbo() = 0;
     virtual ClOcItemValueList& SuspendList() = 0;
     virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
-    virtual void RestoreList(const ClOcItemValueList& list) = 0;
+    virtual void RestoreList(ClOcItemValueList& list) = 0;
 };
 
 // The on-screen display and status window controller.

@@ -5,17 +5,15 @@
 #include "app/StandIns.h"
 
 DirectorPorts ProductDirectorPorts() {
-    static auto* powerButton = new DoNothingPowerButton();
-    static auto* engine = new DoNothingTurboEngine();
     static auto* feedback = new DoNothingFeedback();
     static auto* settingsDialog = new DoNothingSettingsDialog();
     static auto* warningDialog = new DoNothingWarningDialog();
     static auto* texts = new DoNothingTexts();
-    static auto* turboAction = new DoNothingTurboAction();
+    static auto* turboAction = new ImmediateTurboAction(BtnContronLib::Instance(), PowerButtonSetting::Instance(), *g_MainForm);
 
     DirectorPorts ports;
-    ports.powerButton = powerButton;
-    ports.engine = engine;
+    ports.powerButton = &PowerButtonSetting::Instance();
+    ports.engine = &BtnContronLib::Instance();
     ports.feedback = feedback;
     ports.settingsDialog = settingsDialog;
     ports.warningDialog = warningDialog;

@@ -11,57 +11,24 @@
 #include <cstring>
 #include <string>
 
-#include "component/Handles.h"
 #include "oc/VdAcpi.h"
 #include "sim/AcpiPackage.h"
+#include "sim/GuardedExport.h"
+#include "sim/SimFiles.h"
 #include "sim/VirtualBoard.h"
 
 namespace {
 
 HINSTANCE g_module = nullptr;
 
-std::string ModuleFolder() {
-    char path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameA(g_module, path, MAX_PATH);
-    std::string folder(path, n < MAX_PATH ? n : 0);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-std::string PathFromEnvironment(const char* variable, const char* defaultName) {
-    char value[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableA(variable, value, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) return value;
-    return ModuleFolder() + defaultName;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    text.clear();
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
-    return true;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text, DWORD disposition, DWORD access) {
-    UniqueHandle file(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
-}
+using simfiles::ReadWholeFile;
 
 // The board and its state for one call, under the mutex that every process shares.
 class BoardSession {
 public:
     BoardSession()
-        : m_mutex(CreateMutexA(nullptr, FALSE, "VdAcpiVirtualBoardState")),
-          m_statePath(PathFromEnvironment("VDACPI_STATE", "VdAcpiBoard.state")) {
-        if (m_mutex) WaitForSingleObject(m_mutex.get(), INFINITE);  // an abandoned mutex is ours too
+        : m_lock("VdAcpiVirtualBoardState"), m_statePath(simfiles::BoardStatePath(g_module)) {
         m_loaded = LoadBoard();
-    }
-    ~BoardSession() {
-        if (m_mutex) ReleaseMutex(m_mutex.get());
     }
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
@@ -69,24 +36,19 @@ public:
     bool Loaded() const { return m_loaded; }
     vboard::VirtualBoard Board() { return vboard::VirtualBoard(m_board, m_state); }
 
-    // The new state replaces the old file in one step, so no reader ever sees half of it.
-    bool SaveState() {
-        const std::string temporary = m_statePath + ".tmp";
-        return WriteWholeFile(temporary, vboard::EncodeState(m_state), CREATE_ALWAYS, GENERIC_WRITE) &&
-               MoveFileExA(temporary.c_str(), m_statePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    }
+    bool SaveState() { return simfiles::ReplaceFile(m_statePath, vboard::EncodeState(m_state)); }
 
     void Journal(uint32_t id, uint32_t value, uint32_t mode, bool accepted) {
         char line[96];
         std::snprintf(line, sizeof line, "0x%08X %u %u %s %lu\n", static_cast<unsigned>(id), static_cast<unsigned>(value),
                       static_cast<unsigned>(mode), accepted ? "ok" : "refused", GetCurrentProcessId());
-        WriteWholeFile(m_statePath + ".journal", line, OPEN_ALWAYS, FILE_APPEND_DATA);
+        simfiles::AppendToFile(m_statePath + ".journal", line);
     }
 
 private:
     bool LoadBoard() {
         std::string text, error;
-        if (!ReadWholeFile(PathFromEnvironment("VDACPI_BOARD", "VdAcpiBoard.txt"), text)) {
+        if (!ReadWholeFile(simfiles::PathFromEnvironment("VDACPI_BOARD", "VdAcpiBoard.txt", g_module), text)) {
             OutputDebugStringA("VdAcpi: the board description cannot be read\n");
             return false;
         }
@@ -99,7 +61,7 @@ private:
         return true;
     }
 
-    UniqueHandle m_mutex;
+    simfiles::NamedLock m_lock;
     std::string m_statePath;
     vboard::Board m_board;
     vboard::BoardState m_state;
@@ -113,14 +75,9 @@ bool CopyOut(const void* bytes, size_t size, void* buffer, uint32_t* capacity) {
     return true;
 }
 
-// No exception crosses the DLL boundary: every export answers failure instead.
 template <typename Body>
 int32_t Guarded(Body body) {
-    try {
-        return body() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return GuardedExport<int32_t>(body);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The tray program's settings in the registry, and the power button's own action: taken away
+// while the hardware button serves as the turbo button, given back when it does not, and watched
+// for someone else giving it back. Nothing is cached: every call opens the key, reads or writes,
+// and closes it, so the registry is the single source of truth.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/DirectorPorts.h"
+
+// GetVersionExA fails or reports major version 6.
+bool IsWindowsVista();
+// HKEY_CURRENT_USER on Vista, HKEY_LOCAL_MACHINE otherwise.
+HKEY SettingsHive();
+inline constexpr const char* kSettingsKeyPath = "Software\\VELD\\Power Button Setting";
+
+class PowerButtonSetting : public PowerButtonPort {
+public:
+    static PowerButtonSetting& Instance();
+
+    // Settings. Failures are silent: getters fall back to their defaults.
+    uint32_t GetButtonAction() override;  // 1 only in the turbo role with the power button doing nothing
+    void SetButtonAction(uint32_t role);
+    bool GetOsdEnabled();
+    void SetOsdEnabled(bool enabled);
+    bool GetStatusEnabled();
+    void SetStatusEnabled(bool enabled);
+    uint32_t GetProfileType();
+    void SetProfileType(uint32_t type);
+    std::string GetProfileName();
+    void SetProfileName(const std::string& name);
+    bool GetPowerButtonDisabled() override;
+    void SetPowerButtonDisabled(bool disabled) override;
+
+    // The power button.
+    bool IsPowerButtonInactive() override;
+    void BackupPowerButton() override;
+    void DisablePowerButton() override;
+    void RestorePowerButton() override;
+    bool DetectAlteredConfig() override;
+
+private:
+    bool IsInactiveSetting(uint32_t action, uint32_t eventCode);
+    bool SchemesDisagree();
+    void WriteBackup(uint32_t action, uint32_t eventCode);
+    void RestoreFromBackup();
+    void ApplyPowerButtonAction(uint32_t action, uint32_t eventCode);
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Functions looked up at run time by name: anything newer than Windows XP, and the outside DLLs
+// that may be missing.
+#include <windows.h>
+
+template <typename Fn>
+Fn ProcAddress(HMODULE module, const char* name) {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The turbo switch engine: switches the machine between the settings in force when it started
+// (the normal list) and a turbo profile (a preset level of the board or a profile file), tells
+// the system-control service and the other programs about every switch, and captures and writes
+// back the values around a suspend. Not locked: one switch at a time is the caller's rule.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/DirectorPorts.h"
+#include "component/Handles.h"
+#include "kiln/veld/Source/LullExports.h"
+#include "oc/ClOcItemValue.h"
+
+class BtnContronLib : public TurboEnginePort {
+public:
+    // The engine beside the program's Lull.dll, constructed on first call.
+    static BtnContronLib& Instance();
+    // Captures the normal list now, when the Lull DLL at that path exists and loads.
+    explicit BtnContronLib(const std::string& lullPath);
+    BtnContronLib(const BtnContronLib&) = delete;
+    BtnContronLib& operator=(const BtnContronLib&) = delete;
+
+    // False without the Lull DLL.
+    bool EnableLull() override;
+    uint32_t PresetCount() const { return uint32_t(m_presetNames.size()); }
+    std::string PresetName(uint32_t level) const;
+
+    bool IsTurboOn() const { return m_turboOn; }
+    void ClearTurbo() override { m_turboOn = false; }
+    void ApplyPreset(uint32_t level);
+    void ApplyProfileFile(const std::string& path);
+    bool PresetRaisesFsb(uint32_t level) const;
+    void RestoreNormal();
+
+    ClOcItemValueList& SuspendList() override { return m_suspendList; }
+    const ClOcItemValueList& NormalList() const { return m_normalList; }
+    void CaptureCurrent(ClOcItemValueList& list) override;
+    // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
+    void RestoreList(ClOcItemValueList& list) override;
+
+private:
+    void FillPresetNames();
+    void CaptureTemplate(ClOcItemValueList& list) const;
+    void PostBroadcast() const;
+
+    bool m_turboOn = false;
+    std::vector<std::string> m_presetNames;
+    UniqueModule m_lull;
+    LullEnableFn m_lullEnable = nullptr;
+    unsigned m_broadcastId = 0;
+    ClOcItemValueList m_normalList;
+    ClOcItemValueList m_suspendList;
+};

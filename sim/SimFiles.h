@@ -1,0 +1,36 @@
+#pragma once
+// Files of the virtual board shared by the stand-in DLLs and the tools: where they lie, whole-file
+// reads and replacements, the journal lines, and the named lock every process takes around them.
+#include <windows.h>
+
+#include <string>
+
+#include "component/Handles.h"
+
+namespace simfiles {
+
+// The folder of a module (the program itself for null), ending in a backslash.
+std::string ModuleFolder(HMODULE module);
+// The variable's value when set, else `defaultName` in the module's folder.
+std::string PathFromEnvironment(const char* variable, const char* defaultName, HMODULE module);
+// The board's state file, found as the ACPI stand-in finds it.
+std::string BoardStatePath(HMODULE module);
+
+bool ReadWholeFile(const std::string& path, std::string& text);
+// The new text replaces the old file in one step, so no reader ever sees half of it.
+bool ReplaceFile(const std::string& path, const std::string& text);
+bool AppendToFile(const std::string& path, const std::string& text);
+
+// Held for the life of the object; an abandoned lock is taken over.
+class NamedLock {
+public:
+    explicit NamedLock(const char* name);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+private:
+    UniqueHandle m_mutex;
+};
+
+}  // namespace simfiles
