@@ -83,7 +83,8 @@ TEST(Vantor, ButtonToolPressesAndClosesTheProgram) {
 
 namespace {
 
-// A copy of the program in a folder of its own, without the images beside it.
+// A copy of the program in a folder of its own, with the board's interface DLL it links but
+// without the images beside it.
 class ProgramWithoutImages {
 public:
     ProgramWithoutImages() {
@@ -91,15 +92,16 @@ public:
         GetTempPathA(MAX_PATH, temp);
         folder_ = std::string(temp) + "vantor-without-images\\";
         CreateDirectoryA(folder_.c_str(), nullptr);
-        CopyFileA((TestExeFolder() + "Vantor.exe").c_str(), (folder_ + "Vantor.exe").c_str(), FALSE);
+        for (const char* file : kFiles) CopyFileA((TestExeFolder() + file).c_str(), (folder_ + file).c_str(), FALSE);
     }
     ~ProgramWithoutImages() {
-        DeleteFileA((folder_ + "Vantor.exe").c_str());
+        for (const char* file : kFiles) DeleteFileA((folder_ + file).c_str());
         RemoveDirectoryA(folder_.c_str());
     }
     const std::string& Folder() const { return folder_; }
 
 private:
+    static constexpr const char* kFiles[] = {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt"};
     std::string folder_;
 };
 
