@@ -43,6 +43,8 @@ public:
     int32_t RecordIndex() const;
     bool PerEntry() const { return m_perEntry; }
     double IndexToValue(uint32_t index) const;
+    // The ratio takes part in the clock comparison: it exists, is visible and has entries.
+    bool Usable() const { return !IsHidden() && m_entryCount > 0; }
 
     void ReadValues(std::vector<uint32_t>& values) const;
     void WriteValues(const std::vector<uint32_t>& values) const;
@@ -50,8 +52,6 @@ public:
 
 private:
     void SelectEntry(uint32_t entry) const;
-    bool Usable() const { return !IsHidden() && m_entryCount > 0; }
-    friend class VdOcPrimaryItemSet;
 
     uint32_t m_entryCount = 0;
     bool m_selectorPresent = false;

@@ -57,9 +57,12 @@ bool Unquote(const std::string& word, std::string& text) {
 bool ParseInt(const std::string& word, int64_t low, int64_t high, int64_t& value) {
     if (word.empty()) return false;
     const char* begin = word.c_str();
+    const size_t digits = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    const bool hex = word.compare(digits, 2, "0x") == 0 || word.compare(digits, 2, "0X") == 0;
     char* end = nullptr;
     errno = 0;
-    const long long v = std::strtoll(begin, &end, 0);
+    // Decimal or 0x hexadecimal: a leading zero does not make a number octal.
+    const long long v = std::strtoll(begin, &end, hex ? 16 : 10);
     if (errno != 0 || *end != '\0' || v < low || v > high) return false;
     value = v;
     return true;

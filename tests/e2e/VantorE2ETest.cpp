@@ -80,3 +80,44 @@ TEST(Vantor, ButtonToolPressesAndClosesTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the program in a folder of its own, without the images beside it.
+class ProgramWithoutImages {
+public:
+    ProgramWithoutImages() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "vantor-without-images\\";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        CopyFileA((TestExeFolder() + "Vantor.exe").c_str(), (folder_ + "Vantor.exe").c_str(), FALSE);
+    }
+    ~ProgramWithoutImages() {
+        DeleteFileA((folder_ + "Vantor.exe").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+TEST(Vantor, MissingTrayImageEndsInTheExceptionBox) {
+    ProgramWithoutImages copy;
+    VantorProcess vantor(copy.Folder(), VantorProcess::Wait::No);
+    HWND box = vantor.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(VantorProcess::MessageBoxText(box).find("Z_Button.ico"), std::string::npos)
+        << VantorProcess::MessageBoxText(box);
+    EXPECT_EQ(FindWindowA("TMainForm", "Vantor"), nullptr);
+    char caption[64] = {};
+    GetWindowTextA(box, caption, sizeof(caption));
+    EXPECT_STREQ(caption, "Vantor");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(vantor.WaitForExit(5000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+}  // namespace

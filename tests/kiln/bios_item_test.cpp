@@ -158,7 +158,15 @@ TEST_F(BiosItemTest, DamagedRecordsAreReadOnlyAsFarAsTheyHold) {
     const auto item = NewItemForId(0x03020012, RecordingEnv());
     EXPECT_TRUE(item->Load(bytes.data(), uint32_t(bytes.size())));
     EXPECT_EQ(item->IndexToString(0), "Auto");
-    EXPECT_FALSE(item->Load(bytes.data(), 0));
+    EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(bytes.data(), 0));
+    EXPECT_FALSE(NewItemForId(0x03020012, RecordingEnv())->Load(nullptr, 0));  // found by the fuzzer
+}
+
+TEST(BiosItemDeathTest, LoadingASecondRecordIsAProgrammingError) {
+    const std::vector<uint8_t> bytes = RecordBytes(NumberRecord(0x03020012, 1250, 0, 10, 5));
+    BiosNumberItem item(RecordingEnv());
+    ASSERT_TRUE(item.Load(bytes.data(), uint32_t(bytes.size())));
+    EXPECT_DEATH(item.Load(bytes.data(), uint32_t(bytes.size())), "Assertion .!m_record. failed");
 }
 
 // The text conversion follows the C library's fcvt; glibc's is the reference.

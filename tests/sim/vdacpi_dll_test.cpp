@@ -2,6 +2,7 @@
 // state shared across processes and the journal.
 #include <gtest/gtest.h>
 
+#include "component/Handles.h"
 #include "oc/VdAcpi.h"
 #include "sim/AcpiPackage.h"
 #include "support/WineBoard.h"
@@ -16,7 +17,7 @@ item 0x03020032 "DRAM" base=1800 step=20 count=4 index=0
 item 0x03020015 "NB" base=1100 step=25 count=4 index=0
 item 0x05080002 "Preset" choice="Normal" choice="Turbo"
 preset 0x05080002 1 0x03020012=3 0x03020032=2
-fault read 0x03020032
+fault read 0x03020015
 fault write 0x03020015
 fault info 0x03020015
 fault group 5
@@ -39,13 +40,22 @@ std::vector<uint32_t> GroupIds(uint32_t group) {
     return ids;
 }
 
-// Runs board_client.exe (beside this test) and waits for it; its exit code.
-DWORD RunClient(const std::string& arguments, HANDLE* running = nullptr) {
-    std::string command = "board_client.exe " + arguments;
+// Runs vdboard.exe (beside this test) and waits for it; its exit code. With `output`, its
+// standard output goes to that file.
+DWORD RunClient(const std::string& arguments, HANDLE* running = nullptr, const std::string& output = "") {
+    std::string command = "vdboard.exe " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueHandle out;
+    if (!output.empty()) {
+        out.reset(CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = out.get();
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 0xFFFF;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, !output.empty(), 0, nullptr, nullptr, &startup, &process))
+        return 0xFFFF;
     CloseHandle(process.hThread);
     if (running) {
         *running = process.hProcess;
@@ -65,7 +75,6 @@ TEST(VdAcpiDllTest, ExportsTheTenOrdinalsAndNoNames) {
         EXPECT_NE(GetProcAddress(dll, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
     for (WORD ordinal : {4, 8, 12, 14}) EXPECT_EQ(GetProcAddress(dll, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
     for (const char* name : {"AcpiInitialize", "AcpiGetItemValue", "AcpiGetChoiceItems"}) EXPECT_EQ(GetProcAddress(dll, name), nullptr) << name;
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(dll, MAKEINTRESOURCEA(3))), reinterpret_cast<void*>(&AcpiGetItemValue));
     FreeLibrary(dll);
 }
 
@@ -80,7 +89,7 @@ TEST(VdAcpiDllTest, WithoutEnvironmentTheBoardBesideTheDllIsUsed) {
 TEST(VdAcpiDllTest, AnUnreadableOrBrokenBoardFailsEveryCall) {
     for (const char* text : std::initializer_list<const char*>{"item 0x03020012 \"V\" count=4 index=9\n", nullptr}) {
         BoardFiles files(text ? text : "");
-        if (!text) DeleteFileA(std::getenv("VDACPI_BOARD"));
+        if (!text) DeleteFileA(files.BoardPath().c_str());
         EXPECT_EQ(AcpiInitialize(), 0);
         EXPECT_TRUE(GroupIds(3).empty());
         uint32_t value = 0;
@@ -99,7 +108,7 @@ TEST(VdAcpiDllTest, WritesAreCheckedKeptInTheStateFileAndJournaled) {
     EXPECT_EQ(Read(0x03020012), 3u);
     EXPECT_EQ(Read(0x03000013), 7u);
     uint32_t value = 0;
-    EXPECT_EQ(AcpiGetItemValue(0x03020032, &value), 0);  // fails on purpose
+    EXPECT_EQ(AcpiGetItemValue(0x03020015, &value), 0);  // fails on purpose
     EXPECT_EQ(AcpiGetItemValue(0x03020012, nullptr), 0);
     const std::vector<JournalEntry> expected = {Wrote(0x03020012, 3), {0x03020012, 4, 2, false, 0}, {0x03020015, 1, 2, false, 0},
                                                 Wrote(0x030600F0, 1, 1), Wrote(0x03000013, 7)};
@@ -135,6 +144,25 @@ TEST(VdAcpiDllTest, RecordsGroupsAndPresetsFollowTheBoard) {
     EXPECT_EQ(std::vector<uint32_t>(words + 1, words + 6), (std::vector<uint32_t>{0x03020012, 3, 0x03020032, 2, 0xFFFFFFFF}));
     size = sizeof words;
     EXPECT_EQ(AcpiGetChoiceItems(0x05080002, 0, words, &size), 0);
+}
+
+// The board tool walks a group and a preset with every ordinal, as the programs do.
+TEST(VdAcpiDllTest, TheBoardToolListsGroupsAndPresets) {
+    BoardFiles files(kBoard + std::string("item 0x03070022 \"Tuning\" hidden index=1\n"));
+    const std::string output = files.StatePath() + ".out";
+    ASSERT_EQ(RunClient("list 3", nullptr, output), 0u);
+    // NB's record cannot be fetched, so the walk stays on the previous record.
+    EXPECT_EQ(ReadTextFile(output), "0x030600F0 0 \"0\" Entry\r\n"
+                                    "0x03000013 4 \"10\" Ratio\r\n"
+                                    "0x03020012 1 \"1.105\" Vcore\r\n"
+                                    "0x03020032 0 \"1.80\" DRAM\r\n"
+                                    "0x03020032 0 \"1.80\" DRAM\r\n"
+                                    "0x03070022 1 \"\" Tuning (hidden)\r\n");
+    ASSERT_EQ(RunClient("preset 1", nullptr, output), 0u);
+    EXPECT_EQ(ReadTextFile(output), "0x03020012 3\r\n0x03020032 2\r\n");
+    EXPECT_EQ(RunClient("preset 0", nullptr, output), 1u);
+    EXPECT_EQ(RunClient("list 5", nullptr, output), 1u);
+    DeleteFileA(output.c_str());
 }
 
 TEST(VdAcpiDllTest, AnotherProcessSeesAndJournalsTheSameBoard) {

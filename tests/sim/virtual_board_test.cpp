@@ -56,8 +56,8 @@ TEST_F(VirtualBoardTest, TheDefaultBoardHasEveryItemTheProgramsUse) {
     for (uint32_t id : {0x03010011u, 0x03020012u, 0x03020032u, 0x03020015u, 0x03000013u, 0x030600F0u, 0x00060008u,
                         0x00060009u, 0x05080002u, 0x0B060001u})
         EXPECT_NE(board.Find(id), nullptr) << std::hex << id;
-    const BoardState state = InitialState(board);
-    VirtualBoard vb(board, const_cast<BoardState&>(state));
+    BoardState state = InitialState(board);
+    VirtualBoard vb(board, state);
     for (uint32_t level = 0; level < 4; ++level) EXPECT_FALSE(vb.ChoiceItems(0x05080002, level).empty()) << level;
 }
 
@@ -130,6 +130,15 @@ TEST_F(VirtualBoardTest, PresetsListTheirPairsEndedByMinusOne) {
     EXPECT_TRUE(Board().ChoiceItems(0x05080002, 0).empty());
 }
 
+TEST(VirtualBoardParseTest, NumbersAreDecimalOrHexadecimal) {
+    vboard::Board board;
+    std::string error;
+    ASSERT_TRUE(ParseBoard("item 0x03020012 \"V\" count=010 index=9 base=-0x10 exp=-3", board, error)) << error;
+    EXPECT_EQ(board.items[0].count, 10u);
+    EXPECT_EQ(board.items[0].base, -16);
+    EXPECT_EQ(board.items[0].exponent, -3);
+}
+
 TEST(VirtualBoardParseTest, ReportsTheLineAndWhatIsWrong) {
     const struct {
         const char* text;
@@ -141,6 +150,8 @@ TEST(VirtualBoardParseTest, ReportsTheLineAndWhatIsWrong) {
         {"item 0x03020012 \"V\" count=4 choice=\"x\"", "line 1: choice belongs to string items (type 8)"},
         {"item 0x03020012 \"V\" base=8388608 count=1", "line 1: bad value in 'base=8388608'"},
         {"item 0x03020012 \"V\" colour=red", "line 1: unknown item key 'colour'"},
+        {"item 0x03020012 \"V\" count=4 index=0x", "line 1: bad value in 'index=0x'"},
+        {"item 0x03020012 \"V\" count=08 index=8", "line 1: index is outside the item's choices"},
         {"item 0x03020012 \"V", "line 1: unterminated quote"},
         {"fault read 0x03020012", "line 1: fault names an item not listed before it"},
         {"switch on", "line 1: unknown keyword 'switch'"},

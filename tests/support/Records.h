@@ -17,15 +17,13 @@ struct MessageLog {
     std::vector<std::pair<std::string, std::string>> shown;
 };
 
-MessageLog& CurrentMessages();
-
-inline BiosEnv RecordingEnv() {
-    return BiosEnv{&SimNav(), [](const char* text, const char* caption) { CurrentMessages().shown.emplace_back(text, caption); }};
-}
-
 inline MessageLog& CurrentMessages() {
     static MessageLog log;
     return log;
+}
+
+inline BiosEnv RecordingEnv() {
+    return BiosEnv{&SimNav(), [](const char* text, const char* caption) { CurrentMessages().shown.emplace_back(text, caption); }};
 }
 
 inline uint32_t BaseWord(int32_t base, int32_t exponent) { return uint32_t(exponent) << 24 | (uint32_t(base) & 0xFFFFFF); }

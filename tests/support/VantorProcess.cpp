@@ -47,9 +47,9 @@ std::string TestExeFolder() {
     return folder.substr(0, folder.rfind('\\') + 1);
 }
 
-VantorProcess::VantorProcess() {
-    if (!StartProcess("\"" + TestExeFolder() + "Vantor.exe\"", info_)) return;
-    for (int i = 0; i < 200 && mainWindow_ == nullptr; ++i) {
+VantorProcess::VantorProcess(const std::string& folder, Wait wait) {
+    if (!StartProcess("\"" + folder + "Vantor.exe\"", info_) || wait == Wait::No) return;
+    for (int i = 0; i < 200 && mainWindow_ == nullptr && Running(); ++i) {
         HWND hwnd = FindWindowA("TMainForm", "Vantor");
         DWORD pid = 0;
         if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &pid);
@@ -69,6 +69,20 @@ VantorProcess::~VantorProcess() {
 }
 
 HWND VantorProcess::ApplicationWindow() const { return FindProcessWindow(info_.dwProcessId, "TApplication"); }
+
+HWND VantorProcess::WaitForMessageBox() const {
+    for (int i = 0; i < 200; ++i) {
+        if (HWND box = FindProcessWindow(info_.dwProcessId, "#32770")) return box;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::string VantorProcess::MessageBoxText(HWND box) {
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));  // the message's static control
+    return text;
+}
 
 bool VantorProcess::WaitForExit(DWORD milliseconds, DWORD* exitCode) const {
     if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return false;

@@ -9,8 +9,9 @@ std::string TestExeFolder();
 
 class VantorProcess {
 public:
-    // Starts the program and waits for its main window (up to 10 s).
-    VantorProcess();
+    enum class Wait { ForMainWindow, No };
+    // Starts the program (from the test folder unless another is given) and waits for its main window (up to 10 s).
+    explicit VantorProcess(const std::string& folder = TestExeFolder(), Wait wait = Wait::ForMainWindow);
     ~VantorProcess();
     VantorProcess(const VantorProcess&) = delete;
     VantorProcess& operator=(const VantorProcess&) = delete;
@@ -18,6 +19,9 @@ public:
     bool Started() const { return mainWindow_ != nullptr; }
     HWND MainWindow() const { return mainWindow_; }
     HWND ApplicationWindow() const;
+    // A message box the program shows (up to 10 s); null when none appears.
+    HWND WaitForMessageBox() const;
+    static std::string MessageBoxText(HWND box);
     DWORD ProcessId() const { return info_.dwProcessId; }
     // Waits for the process to end; false on time-out.
     bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "kiln/KilnAssert.h"
+
 void ElementCursor::Step(uint32_t n) {
     for (; n > 0 && m_element; --n) m_element = m_nav->next(m_element);
 }
@@ -38,10 +40,11 @@ std::string BiosItem::IndexToString(uint32_t) const {
 }
 
 bool BiosItem::Load(const void* record, uint32_t size) {
+    KILN_ASSERT(!m_record);
     m_recordSize = size;
     m_record.reset(new (std::nothrow) uint8_t[kRecordStorage]());
     if (!m_record) return false;
-    std::memcpy(m_record.get(), record, size < kRecordStorage ? size : kRecordStorage);
+    if (record && size) std::memcpy(m_record.get(), record, size < kRecordStorage ? size : kRecordStorage);
 
     const uint32_t count = m_env.nav->count(m_record.get());
     if (count < 3) return false;

@@ -60,7 +60,8 @@ public:
     virtual double IndexToValue(uint32_t index) const;
     virtual std::string IndexToString(uint32_t index) const;
 
-    // Copies the record (`size` bytes) and parses the copy; the item keeps what it parsed on failure.
+    // Once per item: copies the record (`size` bytes) and parses the copy; on failure the item keeps
+    // what it parsed.
     bool Load(const void* record, uint32_t size);
 
     uint32_t Id() const { return m_id; }
