@@ -58,6 +58,7 @@ public:
     BoardFiles(const BoardFiles&) = delete;
     BoardFiles& operator=(const BoardFiles&) = delete;
 
+    const std::string& Folder() const { return m_dir; }
     const std::string& BoardPath() const { return m_board; }
     const std::string& StatePath() const { return m_state; }
     std::string JournalPath() const { return m_state + ".journal"; }
