@@ -2,16 +2,14 @@
 #include "app/BtnActionNone.h"
 #include "app/Director.h"
 #include "app/Main.h"
-#include "app/PowerButtonSetting.h"
 #include "app/StandIns.h"
-#include "oc/BtnContronLib.h"
 
 DirectorPorts ProductDirectorPorts() {
     static auto* feedback = new DoNothingFeedback();
     static auto* settingsDialog = new DoNothingSettingsDialog();
     static auto* warningDialog = new DoNothingWarningDialog();
     static auto* texts = new DoNothingTexts();
-    static auto* turboAction = new DoNothingTurboAction();
+    static auto* turboAction = new ImmediateTurboAction(BtnContronLib::Instance(), PowerButtonSetting::Instance(), *g_MainForm);
 
     DirectorPorts ports;
     ports.powerButton = &PowerButtonSetting::Instance();

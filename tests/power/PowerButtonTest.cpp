@@ -2,7 +2,9 @@
 // program runs as (built twice: Vista with the power schemes, XP with the Lull policy calls).
 #include "power/PowerTestSupport.h"
 
+#include "app/Director.h"
 #include "kiln/veld/Source/LullLib.h"
+#include "spine/DirectorFakes.h"
 
 namespace {
 
@@ -110,6 +112,64 @@ TEST_F(PowerTest, FailedReadNeitherOverwritesTheBackupNorWarns) {
     PowerButtonSetting::Instance().BackupPowerButton();
     EXPECT_EQ(StoredBackup(), backup);
     EXPECT_EQ(StoredFlag(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The mode controller's 5-second check with the real configuration behind it.
+class CheckTimerTest : public PowerTest {
+protected:
+    CallJournal journal;
+    FakeEngine engine{journal};
+    FakeFeedback feedback{journal};
+    FakeSettingsDialog dialog{journal};
+    FakeWarning warning{journal};
+    FakeTexts texts;
+    FakeMainWindow mainWindow{journal};
+    FakeAction none{journal, "None"}, turbo{journal, "Turbo"};
+
+    Director MakeDirector() {
+        DirectorPorts ports;
+        ports.powerButton = &PowerButtonSetting::Instance();
+        ports.engine = &engine;
+        ports.feedback = &feedback;
+        ports.settingsDialog = &dialog;
+        ports.warningDialog = &warning;
+        ports.texts = &texts;
+        ports.mainWindow = &mainWindow;
+        ports.noneAction = &none;
+        ports.turboAction = &turbo;
+        return Director(ports);
+    }
+};
+
+TEST_F(CheckTimerTest, ActionGivenBackInEverySchemeWarnsExactlyOnce) {
+    PowerButtonSetting::Instance().SetButtonAction(1);
+    Director director = MakeDirector();
+    director.Start();
+    EXPECT_EQ(director.CurrentAction(), &turbo);
+    director.CheckPowerButtonConfig();
+    UserSetsButton(1, 2, 0);
+    for (int tick = 0; tick < 3; ++tick) director.CheckPowerButtonConfig();
+    EXPECT_EQ(journal.Count("ShowWarning:text of PowBtnConfigAltered"), 1);
+    EXPECT_EQ(journal.Count("Setting.Load"), 1);
+    director.RefreshAction();
+    EXPECT_EQ(director.CurrentAction(), &none);
+}
+
+TEST_F(CheckTimerTest, OneSchemeGivenAnActionRaisesNoWarning) {
+    if (!IsWindowsVista()) GTEST_SKIP() << "power schemes are Vista's";
+    PowerButtonSetting::Instance().SetButtonAction(1);
+    Director director = MakeDirector();
+    director.Start();
+    options.SetScheme(GUID_MIN_POWER_SAVINGS, 2);
+    for (int tick = 0; tick < 3; ++tick) director.CheckPowerButtonConfig();
+    EXPECT_EQ(journal.Count("ShowWarning:text of PowBtnConfigAltered"), 0);
+    EXPECT_EQ(SystemButton(), (Values{0, 0, 0}));
+    director.RefreshAction();
+    EXPECT_EQ(director.CurrentAction(), &turbo);
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+// The real program on the virtual board, as each Windows generation runs it: the settings it
+// leaves at its first start, the turbo cycle from the button, the notice from another program,
+// and suspend and resume.
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+#include <set>
+
+#include "support/SysCtrlService.h"
+#include "support/VantorProcess.h"
+#include "support/VirtualMachine.h"
+
+namespace {
+
+constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
+constexpr const char* kVantorDefaults = "Software\\Wine\\AppDefaults\\Vantor.exe";
+constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
+
+enum class Generation { Vista, Xp };
+
+std::string Name(Generation g) { return g == Generation::Vista ? "Vista" : "XP"; }
+
+// Vantor.exe's Windows version and Powrprof.dll for the life of the object (XP: Wine's own,
+// which lacks the power-scheme functions).
+class VantorGeneration {
+public:
+    explicit VantorGeneration(Generation g) {
+        const char* version = g == Generation::Vista ? "vista" : "winxp64";
+        SHSetValueA(HKEY_CURRENT_USER, kVantorDefaults, "Version", REG_SZ, version, DWORD(strlen(version) + 1));
+        if (g == Generation::Xp)
+            SHSetValueA(HKEY_CURRENT_USER, (std::string(kVantorDefaults) + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
+    }
+    ~VantorGeneration() { SHDeleteKeyA(HKEY_CURRENT_USER, kVantorDefaults); }
+};
+
+std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
+    std::vector<uint32_t> values;
+    for (uint32_t id : ids) values.push_back(BoardValue(id));
+    return values;
+}
+
+// Pixels of the turbo tray image's red on the screen (the normal image is grey).
+int RedPixelsOnScreen() {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    GetDIBits(memory, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    int red = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) red += pixels[i + 2] > 180 && pixels[i + 1] < 120 && pixels[i] < 110;
+    return red;
+}
+
+template <typename Condition>
+bool Eventually(Condition condition, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+std::set<std::string> ValueNames(HKEY root) {
+    std::set<std::string> names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof name;
+        if (RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.insert(name);
+    }
+    RegCloseKey(key);
+    return names;
+}
+
+DWORD SettingValue(HKEY root, const char* name) {
+    DWORD value = 0xDEAD, size = sizeof value, type = 0;
+    SHGetValueA(root, kSettingsKey, name, &type, &value, &size);
+    return value;
+}
+
+void SetSetting(HKEY root, const char* name, DWORD value) { SHSetValueA(root, kSettingsKey, name, REG_DWORD, &value, sizeof value); }
+
+void SendPowerBroadcast(const VantorProcess& vantor, WPARAM event) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(vantor.MainWindow(), WM_POWERBROADCAST, event, 0, SMTO_BLOCK, 5000, &result);
+}
+
+// Writes of item values (mode 2) the program made.
+std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorProcess& vantor) {
+    std::vector<JournalEntry> writes;
+    for (const JournalEntry& e : machine.ValueWrites())
+        if (e.pid == vantor.ProcessId()) writes.push_back(e);
+    return writes;
+}
+
+class VantorOnTheBoard : public ::testing::TestWithParam<Generation> {
+protected:
+    VantorOnTheBoard() : generation(GetParam()) {
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");  // every scheme shuts down
+        machine.SetLullState("support 1\nlevel 0\nbutton 6 0\n");                // the policy shuts down
+    }
+    ~VantorOnTheBoard() override {
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
+    }
+    bool Vista() const { return generation == Generation::Vista; }
+    HKEY Hive() const { return Vista() ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+
+    // The state the settings dialog leaves when the user chose the turbo role with a preset:
+    // the power button does nothing, its shut-down action backed up.
+    void ChooseTurboRole(DWORD profileType) {
+        SetSetting(Hive(), "ButtonAction", 0);
+        SetSetting(Hive(), "PowerButtonDisabled", 0);
+        SetSetting(Hive(), "ProfileType", profileType);
+        SetSetting(Hive(), "PowerButtonAction", Vista() ? 3 : 6);
+        SetSetting(Hive(), "PowerButtonEventCode", 0);
+        machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
+        const DWORD none = 0;
+        for (const char* scheme : {"{A1841308-3541-4FAB-BC81-F71556F20B4A}", "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}",
+                                   "{381B4222-F694-41F0-9685-FF5BB260DF2E}"})
+            SHSetValueA(HKEY_LOCAL_MACHINE, (std::string("Software\\VirtualBoard\\Power Schemes\\") + scheme).c_str(), "ButtonAC",
+                        REG_DWORD, &none, sizeof none);
+    }
+
+    Generation generation;
+    VantorGeneration vantorGeneration{GetParam()};
+    VirtualMachine machine;
+    SysCtrlService service;
+};
+
+TEST_P(VantorOnTheBoard, FirstStartLeavesOnlyTheBackupAndTheFlag) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_EQ(ValueNames(Hive()), (std::set<std::string>{"PowerButtonAction", "PowerButtonDisabled", "PowerButtonEventCode"}));
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonAction"), Vista() ? 3u : 6u);
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonEventCode"), 0u);
+    if (Vista()) EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE).empty());
+}
+
+TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 0u);  // the turbo role stands
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+
+    // The service hears of the switch before the values are written: wait for the tray image.
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+
+    // Another program changed the settings: the program forgets its turbo state.
+    ASSERT_EQ(RunTool(tool + " broadcast 0x2355 0"), 0);
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
+
+    // So the next press switches turbo on again instead of back to normal.
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }));
+    ASSERT_TRUE(vantor.RoundTrip());  // the switch runs on the program's GUI thread: it is over now
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kNormalRequest}));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
+}
+
+TEST_P(VantorOnTheBoard, SuspendAndResumeWriteTheCapturedValuesBack) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    SendPowerBroadcast(vantor, PBT_APMRESUMESUSPEND);  // no suspend before: nothing to write
+    machine.ClearJournal();
+    SendPowerBroadcast(vantor, PBT_APMSUSPEND);
+    AcpiSetItemValue(kVcore, 50, 2);  // the firmware's own settings after waking
+    SendPowerBroadcast(vantor, PBT_APMRESUMESUSPEND);
+    EXPECT_EQ(BoardValue(kVcore), 25u);
+    EXPECT_EQ(WritesBy(machine, vantor), std::vector<JournalEntry>{Wrote(kVcore, 25)});
+}
+
+TEST_P(VantorOnTheBoard, NothingIsSavedWhileTheMakersOverclockingProgramRuns) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TMainForm";
+    RegisterClassA(&wc);
+    HWND calder = CreateWindowExA(0, "TMainForm", "Calder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(calder, nullptr);
+    machine.ClearJournal();
+    SendPowerBroadcast(vantor, PBT_APMSUSPEND);
+    DestroyWindow(calder);
+    AcpiSetItemValue(kVcore, 50, 2);
+    SendPowerBroadcast(vantor, PBT_APMRESUMESUSPEND);
+    EXPECT_EQ(BoardValue(kVcore), 50u);
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
+
+}  // namespace
