@@ -86,7 +86,7 @@ static int ReadIndex(const Item* item, const ClOcItemInfo* info, uint32_t* index
 }
 
 static int List(void) {
-    printf("%-6s %-18s %6s %10s   %-22s %10s %7s\n", "item", "name", "index", "value", "range", "step", "choices");
+    printf("%-6s %-18s %6s  %-11s  %-20s  %-10s %7s\n", "item", "name", "index", "value", "range", "step", "choices");
     int result = kDone;
     for (int i = 0; i < kItemCount; ++i) {
         const Item* item = &kItems[i];
@@ -97,11 +97,14 @@ static int List(void) {
             continue;
         }
         const int d = Decimals(&info);
+        const char* unit = item->unit;
         const uint32_t last = info.indexCount > 0 ? info.indexCount - 1 : 0;
-        char range[40];
-        snprintf(range, sizeof range, "%.*f - %.*f %s", d, IndexValue(&info, 0), d, IndexValue(&info, last), item->unit);
-        printf("%-6s %-18s %6lu %10.*f   %-22s %10.*f %7lu\n", item->key, info.name, (unsigned long)index, d,
-               IndexValue(&info, index), range, d, IndexValue(&info, 1) - IndexValue(&info, 0), (unsigned long)info.indexCount);
+        char value[24], range[40], step[24];
+        snprintf(value, sizeof value, "%.*f %s", d, IndexValue(&info, index), unit);
+        snprintf(range, sizeof range, "%.*f - %.*f %s", d, IndexValue(&info, 0), d, IndexValue(&info, last), unit);
+        snprintf(step, sizeof step, "%.*f %s", d, IndexValue(&info, 1) - IndexValue(&info, 0), unit);
+        printf("%-6s %-18s %6lu  %-11s  %-20s  %-10s %7lu\n", item->key, info.name, (unsigned long)index, value, range, step,
+               (unsigned long)info.indexCount);
     }
     return result;
 }

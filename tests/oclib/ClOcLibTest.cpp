@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "component/Handles.h"
-#include "oc/ClOcProfileFormat.h"
 #include "oclib/ClOcLib.h"
 #include "support/BroadcastRecorder.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 
-// Found by argument lookup: the pair type lives in the global namespace.
-bool operator==(const tagClOcItemValue& a, const tagClOcItemValue& b) { return a.id == b.id && a.value == b.value; }
-
-std::ostream& operator<<(std::ostream& out, const tagClOcItemValue& p) { return out << std::hex << "{0x" << p.id << std::dec << ", " << p.value << "}"; }
+#include "LibraryTestSupport.h"
 
 namespace {
 
@@ -43,16 +39,6 @@ enum ItemIndex { kFsb, kDram, kVcore, kNbCore };
 
 constexpr uint32_t kRatioId = 0x03000013, kSelectorId = 0x030600F0, kFrugalId = 0x0B060001;
 const std::pair<WPARAM, LPARAM> kOcChanged = {0x2355, 0};
-
-// The board text with one passage changed; a passage it lacks fails the test.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "the board has no \"" << from << "\"";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
-}
 
 // ClOcLib.dll, loaded for the life of the object, with its functions found one way or the other.
 class ClOcLibrary {
@@ -93,22 +79,6 @@ private:
 
 std::string AccessName(const ::testing::TestParamInfo<Access>& info) {
     return info.param == Access::ByName ? "ByName" : "ByOrdinal";
-}
-
-std::string TempPath(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    return std::string(temp) + "cloclib-" + std::to_string(GetCurrentProcessId()) + "-" + name;
-}
-
-// A profile file's pairs, or nothing when it is missing or unreadable.
-ClOcItemValueList ProfilePairs(const std::string& path) {
-    const std::string bytes = ReadTextFile(path);
-    MemoryProfileSource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    uint32_t version = 0;
-    ClOcItemValueList pairs;
-    if (bytes.compare(0, 4, "VDOC") != 0 || !ReadProfile(source, version, pairs) || version != 1) return {};
-    return pairs;
 }
 
 // One library on one board, with the service running and a window that sees the broadcasts.
