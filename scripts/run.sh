@@ -37,6 +37,27 @@ wine "$bin/vdbutton.exe" press
 sleep 1
 snap 2-after-press
 
+# --- Another program changes a setting while turbo is on: ClOcLib.dll's example client -------
+# The library's broadcast makes Vantor forget its turbo state without restoring anything: its
+# tray image goes back to normal, and the next press switches turbo on again.
+another_program_changes_a_setting() {
+  echo "Pressing the button: turbo on"
+  wine "$bin/vdbutton.exe" press
+  sleep 2
+  snap 4-turbo-before-another-program
+  echo "Another program sets the DRAM voltage through ClOcLib.dll (ClOcExample set dram 7):"
+  wine "$bin/ClOcExample.exe" set dram 7 | tr -d '\r' | sed 's/^/  /'
+  sleep 1
+  snap 5-turbo-left-after-another-program
+  echo "Pressing the button: Vantor no longer counts itself in turbo, so it switches turbo on again"
+  wine "$bin/vdbutton.exe" press
+  sleep 2
+  echo "The items through ClOcLib.dll (ClOcExample list):"
+  wine "$bin/ClOcExample.exe" list | tr -d '\r' | sed 's/^/  /'
+}
+another_program_changes_a_setting
+# --- end of the ClOcLib.dll step --------------------------------------------------------------
+
 echo "Closing Vantor"
 wine "$bin/vdbutton.exe" close
 wait "$vantor"
