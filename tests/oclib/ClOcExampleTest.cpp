@@ -18,31 +18,33 @@ struct ExampleRun {
     std::string out;  // standard output and error together, without carriage returns
 };
 
-// Runs the example from the test folder with the arguments and collects what it prints.
+// Runs the example from the test folder with the arguments and collects what it prints. The
+// output goes to a file, read once the example has ended: a pipe would wait for every process
+// that inherited its end, and Wine may start its desktop process meanwhile.
 ExampleRun RunExample(const std::string& arguments) {
     ExampleRun run;
+    static int serial = 0;  // a file another process still holds open is never reused
+    const std::string outPath = TempPath("example-output-" + std::to_string(++serial) + ".txt");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return run;
-    const UniqueHandle reader(read);
-    UniqueHandle writer(write);
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    const UniqueHandle output(CreateFileA(outPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!output) return run;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = write;
+    startup.hStdOutput = startup.hStdError = output.get();
     PROCESS_INFORMATION process = {};
     std::string command = "\"" + TestProgramFolder() + "ClOcExample.exe\" " + arguments;
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) return run;
     const UniqueHandle processHandle(process.hProcess), thread(process.hThread);
-    writer.reset();  // the pipe ends when the child's copy closes
-    char chunk[512];
-    DWORD got = 0;
-    while (ReadFile(read, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        for (DWORD i = 0; i < got; ++i)
-            if (chunk[i] != '\r') run.out += chunk[i];
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
+    SetFilePointer(output.get(), 0, nullptr, FILE_BEGIN);
+    char chunk[512];
+    DWORD got = 0;
+    while (ReadFile(output.get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
+        for (DWORD i = 0; i < got; ++i)
+            if (chunk[i] != '\r') run.out += chunk[i];
     return run;
 }
 
