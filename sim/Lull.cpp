@@ -12,6 +12,7 @@
 #include "component/DynamicLink.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "sim/LullState.h"
+#include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
 
 namespace {
@@ -38,14 +39,9 @@ private:
     vlull::LullState m_state;
 };
 
-// No exception crosses the DLL boundary: every export answers failure instead.
 template <typename Body>
 BYTE Guarded(Body body) {
-    try {
-        return body() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return GuardedExport<BYTE>(body);
 }
 
 BYTE JournalOnly(const char* name) {

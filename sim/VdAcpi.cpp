@@ -13,6 +13,7 @@
 
 #include "oc/VdAcpi.h"
 #include "sim/AcpiPackage.h"
+#include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
 #include "sim/VirtualBoard.h"
 
@@ -74,14 +75,9 @@ bool CopyOut(const void* bytes, size_t size, void* buffer, uint32_t* capacity) {
     return true;
 }
 
-// No exception crosses the DLL boundary: every export answers failure instead.
 template <typename Body>
 int32_t Guarded(Body body) {
-    try {
-        return body() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return GuardedExport<int32_t>(body);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Reads and changes items of the virtual board from the command line, through VdAcpi.dll as the
 // programs do (linked by ordinal). Also the second process of the cross-process tests.
+//   vdboard show                     the visible overclocking items (group 3): name, index, its text
 //   vdboard list <group>             the group's items: id, index, its text, name (hidden ones marked)
 //   vdboard preset <level>           the pairs of a built-in preset level (item 0x05080002)
 //   vdboard get <id>                 print the item's index
@@ -40,6 +41,27 @@ int List(uint32_t group) {
     return 0;
 }
 
+int Show() {
+    GroupItemIterator group;
+    if (!group.Open(3)) {
+        std::fprintf(stderr, "vdboard: the board has no group 3\n");
+        return 1;
+    }
+    for (; !group.IsEnd(); group.Next()) {
+        const std::unique_ptr<BiosItem> item = group.CreateItem();
+        if (IsItemHidden(*item)) continue;
+        uint32_t index = 0;
+        // Boolean items have no choice texts.
+        const bool boolean = ItemType(item->Id()) == kBooleanItemType;
+        if (ReadItemValue(item->Id(), index))
+            std::printf("  %-22s %4u  %s\n", item->Name(), unsigned(index),
+                        boolean ? (index ? "on" : "off") : item->IndexToString(index).c_str());
+        else
+            std::printf("  %-22s (unreadable)\n", item->Name());
+    }
+    return 0;
+}
+
 int Preset(uint32_t level) {
     uint32_t words[kRecordStorage / 4] = {};
     uint32_t size = sizeof words;
@@ -61,9 +83,13 @@ int Count(uint32_t id, uint32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "show")) {
+        AcpiInitialize();
+        return Show();
+    }
     uint32_t a = 0, b = 0, mode = kAcpiModeItem;
     if (argc < 3 || !Number(argv[2], a) || (argc > 3 && !Number(argv[3], b)) || (argc > 4 && !Number(argv[4], mode))) {
-        std::fprintf(stderr, "usage: vdboard list <group> | preset <level> | get <id> | set <id> <index> [mode] | copy <from> <to> | count <id> <n>\n");
+        std::fprintf(stderr, "usage: vdboard show | list <group> | preset <level> | get <id> | set <id> <index> [mode] | copy <from> <to> | count <id> <n>\n");
         return 2;
     }
     AcpiInitialize();

@@ -127,11 +127,14 @@ protected:
         SetSetting(Hive(), "PowerButtonAction", Vista() ? 3 : 6);
         SetSetting(Hive(), "PowerButtonEventCode", 0);
         machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
-        const DWORD none = 0;
+        SetAllSchemes(0);
+    }
+    // The power button's AC action in the three default schemes the Powrprof.dll stand-in keeps.
+    static void SetAllSchemes(DWORD action) {
         for (const char* scheme : {"{A1841308-3541-4FAB-BC81-F71556F20B4A}", "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}",
                                    "{381B4222-F694-41F0-9685-FF5BB260DF2E}"})
             SHSetValueA(HKEY_LOCAL_MACHINE, (std::string("Software\\VirtualBoard\\Power Schemes\\") + scheme).c_str(), "ButtonAC",
-                        REG_DWORD, &none, sizeof none);
+                        REG_DWORD, &action, sizeof action);
     }
 
     Generation generation;
@@ -181,6 +184,20 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kNormalRequest}));
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
+}
+
+TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckTimersPeriod) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    ASSERT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 0u);
+    // The user sets sleep for the power button in every scheme (Vista) or in the policy (XP).
+    machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
+    SetAllSchemes(1);
+    EXPECT_TRUE(Eventually([&] { return SettingValue(Hive(), "PowerButtonDisabled") == 1; }, 7000));
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonAction"), Vista() ? 1u : 2u);  // the user's choice is the one to restore
+    EXPECT_TRUE(vantor.Running());
 }
 
 TEST_P(VantorOnTheBoard, SuspendAndResumeWriteTheCapturedValuesBack) {

@@ -114,35 +114,10 @@ TEST_F(PowerTest, FailedReadNeitherOverwritesTheBackupNorWarns) {
     EXPECT_EQ(StoredFlag(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The mode controller's 5-second check with the real configuration behind it.
-class CheckTimerTest : public PowerTest {
+class CheckTimerTest : public PowerTest, protected DirectorFakes {
 protected:
-    CallJournal journal;
-    FakeEngine engine{journal};
-    FakeFeedback feedback{journal};
-    FakeSettingsDialog dialog{journal};
-    FakeWarning warning{journal};
-    FakeTexts texts;
-    FakeMainWindow mainWindow{journal};
-    FakeAction none{journal, "None"}, turbo{journal, "Turbo"};
-
-    Director MakeDirector() {
-        DirectorPorts ports;
-        ports.powerButton = &PowerButtonSetting::Instance();
-        ports.engine = &engine;
-        ports.feedback = &feedback;
-        ports.settingsDialog = &dialog;
-        ports.warningDialog = &warning;
-        ports.texts = &texts;
-        ports.mainWindow = &mainWindow;
-        ports.noneAction = &none;
-        ports.turboAction = &turbo;
-        return Director(ports);
-    }
+    Director MakeDirector() { return Director(Ports(PowerButtonSetting::Instance())); }
 };
 
 TEST_F(CheckTimerTest, ActionGivenBackInEverySchemeWarnsExactlyOnce) {

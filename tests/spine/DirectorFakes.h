@@ -111,3 +111,30 @@ private:
     CallJournal& j_;
     std::string name_;
 };
+
+// Every collaborator but the power button as a recording fake, all writing into one journal.
+struct DirectorFakes {
+    CallJournal journal;
+    FakeEngine engine{journal};
+    FakeFeedback feedback{journal};
+    FakeSettingsDialog dialog{journal};
+    FakeWarning warning{journal};
+    FakeTexts texts;
+    FakeMainWindow mainWindow{journal};
+    FakeAction none{journal, "None"};
+    FakeAction turbo{journal, "Turbo"};
+
+    DirectorPorts Ports(PowerButtonPort& powerButton) {
+        DirectorPorts ports;
+        ports.powerButton = &powerButton;
+        ports.engine = &engine;
+        ports.feedback = &feedback;
+        ports.settingsDialog = &dialog;
+        ports.warningDialog = &warning;
+        ports.texts = &texts;
+        ports.mainWindow = &mainWindow;
+        ports.noneAction = &none;
+        ports.turboAction = &turbo;
+        return ports;
+    }
+};

@@ -5,32 +5,11 @@
 
 namespace {
 
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public ::testing::Test, protected DirectorFakes {
 protected:
-    CallJournal journal;
     FakePowerButton power{journal};
-    FakeEngine engine{journal};
-    FakeFeedback feedback{journal};
-    FakeSettingsDialog dialog{journal};
-    FakeWarning warning{journal};
-    FakeTexts texts;
-    FakeMainWindow mainWindow{journal};
-    FakeAction none{journal, "None"};
-    FakeAction turbo{journal, "Turbo"};
 
-    Director MakeDirector() {
-        DirectorPorts ports;
-        ports.powerButton = &power;
-        ports.engine = &engine;
-        ports.feedback = &feedback;
-        ports.settingsDialog = &dialog;
-        ports.warningDialog = &warning;
-        ports.texts = &texts;
-        ports.mainWindow = &mainWindow;
-        ports.noneAction = &none;
-        ports.turboAction = &turbo;
-        return Director(ports);
-    }
+    Director MakeDirector() { return Director(Ports(power)); }
 };
 
 // A top-level window as the maker's overclocking program shows it.

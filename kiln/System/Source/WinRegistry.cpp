@@ -22,13 +22,13 @@ std::unique_ptr<char[]> NameBuffer(DWORD length) {
 
 }  // namespace
 
-RegSubKeyBase::RegSubKeyBase(HKEY key) : m_key(key), m_length(NameBufferLength(key, true)) {
+template <bool SubKeys>
+detail::RegNameBuffer<SubKeys>::RegNameBuffer(HKEY key) : m_key(key), m_length(NameBufferLength(key, SubKeys)) {
     m_buffer = NameBuffer(m_length);
 }
 
-detail::RegValueBase::RegValueBase(HKEY key) : m_key(key), m_length(NameBufferLength(key, false)) {
-    m_buffer = NameBuffer(m_length);
-}
+template class detail::RegNameBuffer<true>;
+template class detail::RegNameBuffer<false>;
 
 bool RegAccessor::Open(HKEY root, const std::string& path, bool create) {
     KILN_ASSERT(!IsOpen());

@@ -8,12 +8,15 @@
 
 namespace kiln {
 
-// Name buffer sized for the longest sub-key name of a key.
-class RegSubKeyBase {
+namespace detail {
+
+// A buffer as long as the longest sub-key name (or value name) of a key, plus 1.
+template <bool SubKeys>
+class RegNameBuffer {
 public:
-    explicit RegSubKeyBase(HKEY key);
-    RegSubKeyBase(const RegSubKeyBase&) = delete;
-    RegSubKeyBase& operator=(const RegSubKeyBase&) = delete;
+    explicit RegNameBuffer(HKEY key);
+    RegNameBuffer(const RegNameBuffer&) = delete;
+    RegNameBuffer& operator=(const RegNameBuffer&) = delete;
 
 private:
     HKEY m_key;
@@ -21,22 +24,17 @@ private:
     DWORD m_length = 0;
 };
 
-namespace detail {
-
-// Name buffer sized for the longest value name of a key.
-class RegValueBase {
+class RegValueBase : public RegNameBuffer<false> {
 public:
-    explicit RegValueBase(HKEY key);
-    RegValueBase(const RegValueBase&) = delete;
-    RegValueBase& operator=(const RegValueBase&) = delete;
-
-private:
-    HKEY m_key;
-    std::unique_ptr<char[]> m_buffer;
-    DWORD m_length = 0;
+    using RegNameBuffer::RegNameBuffer;
 };
 
 }  // namespace detail
+
+class RegSubKeyBase : public detail::RegNameBuffer<true> {
+public:
+    using RegNameBuffer::RegNameBuffer;
+};
 
 class RegAccessor {
 public:
