@@ -42,7 +42,8 @@ int32_t Query(size_t slot, ClOcItemInfo* out) {
     if (info.indexCount > 0) item->IndexToRational(0, info.minNumerator, info.minDenominator);
     if (info.indexCount > 1) {
         item->IndexToRational(1, info.stepNumerator, info.stepDenominator);
-        info.stepNumerator -= info.minNumerator;
+        // 32-bit arithmetic as the item's own, without signed overflow.
+        info.stepNumerator = int32_t(uint32_t(info.stepNumerator) - uint32_t(info.minNumerator));
     }
     const char* name = item->Name();
     std::memcpy(info.name, name, strnlen(name, sizeof info.name - 1));
