@@ -2,8 +2,9 @@
 # Builds the program and runs it on the virtual board under Wine: chooses the turbo role with a
 # preset through the registry settings, starts it beside the system-control service stand-in,
 # presses the hardware button twice through the board's button tool (turbo on, back to normal),
-# shows the board's values and the service's log around each press, saves screenshots of what a
-# user sees, and ends it with its close command.
+# shows the board's values and the service's log around each press, lets ClOcLib.dll's example
+# client change a setting while turbo is on, saves screenshots of what a user sees, and ends it
+# with its close command.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
@@ -74,6 +75,28 @@ sleep 2
 board "Board after the second press:"
 service_log
 snap 3-back-to-normal
+
+# --- Another program changes a setting while turbo is on: ClOcLib.dll's example client -------
+# The library's broadcast makes Vantor forget its turbo state without restoring anything: its
+# tray image goes back to normal, and the next press switches turbo on again.
+another_program_changes_a_setting() {
+  echo "Pressing the button: turbo on"
+  wine "$bin/vdbutton.exe" press
+  sleep 2
+  snap 4-turbo-before-another-program
+  echo "Another program sets the DRAM voltage through ClOcLib.dll (ClOcExample set dram 7):"
+  wine "$bin/ClOcExample.exe" set dram 7 | tr -d '\r' | sed 's/^/  /'
+  sleep 1
+  service_log
+  snap 5-turbo-left-after-another-program
+  echo "Pressing the button: Vantor no longer counts itself in turbo, so it switches turbo on again"
+  wine "$bin/vdbutton.exe" press
+  sleep 2
+  echo "The items through ClOcLib.dll (ClOcExample list):"
+  wine "$bin/ClOcExample.exe" list | tr -d '\r' | sed 's/^/  /'
+}
+another_program_changes_a_setting
+# --- end of the ClOcLib.dll step --------------------------------------------------------------
 
 echo "Closing Vantor"
 wine "$bin/vdbutton.exe" close

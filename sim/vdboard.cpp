@@ -1,6 +1,6 @@
 // Reads and changes items of the virtual board from the command line, through VdAcpi.dll as the
 // programs do (linked by ordinal). Also the second process of the cross-process tests.
-//   vdboard show                     the overclocking items (group 3) with their values, as a person reads them
+//   vdboard show                     the visible overclocking items (group 3): name, index, its text
 //   vdboard list <group>             the group's items: id, index, its text, name (hidden ones marked)
 //   vdboard preset <level>           the pairs of a built-in preset level (item 0x05080002)
 //   vdboard get <id>                 print the item's index
@@ -41,15 +41,6 @@ int List(uint32_t group) {
     return 0;
 }
 
-int Preset(uint32_t level) {
-    uint32_t words[kRecordStorage / 4] = {};
-    uint32_t size = sizeof words;
-    if (!(AcpiGetChoiceItems(0x05080002, level, words, &size) & 1)) return 1;
-    for (uint32_t i = 1; i + 1 < size / 4 && words[i] != 0xFFFFFFFF; i += 2)
-        std::printf("0x%08X %u\n", static_cast<unsigned>(words[i]), static_cast<unsigned>(words[i + 1]));
-    return 0;
-}
-
 int Show() {
     GroupItemIterator group;
     if (!group.Open(3)) {
@@ -71,6 +62,15 @@ int Show() {
     return 0;
 }
 
+int Preset(uint32_t level) {
+    uint32_t words[kRecordStorage / 4] = {};
+    uint32_t size = sizeof words;
+    if (!(AcpiGetChoiceItems(0x05080002, level, words, &size) & 1)) return 1;
+    for (uint32_t i = 1; i + 1 < size / 4 && words[i] != 0xFFFFFFFF; i += 2)
+        std::printf("0x%08X %u\n", static_cast<unsigned>(words[i]), static_cast<unsigned>(words[i + 1]));
+    return 0;
+}
+
 int Count(uint32_t id, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t back = 0xFFFF;
@@ -83,11 +83,11 @@ int Count(uint32_t id, uint32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t a = 0, b = 0, mode = kAcpiModeItem;
     if (argc == 2 && !std::strcmp(argv[1], "show")) {
         AcpiInitialize();
         return Show();
     }
+    uint32_t a = 0, b = 0, mode = kAcpiModeItem;
     if (argc < 3 || !Number(argv[2], a) || (argc > 3 && !Number(argv[3], b)) || (argc > 4 && !Number(argv[4], mode))) {
         std::fprintf(stderr, "usage: vdboard show | list <group> | preset <level> | get <id> | set <id> <index> [mode] | copy <from> <to> | count <id> <n>\n");
         return 2;

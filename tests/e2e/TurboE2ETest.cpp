@@ -231,6 +231,28 @@ TEST_P(VantorOnTheBoard, NothingIsSavedWhileTheMakersOverclockingProgramRuns) {
     EXPECT_TRUE(WritesBy(machine, vantor).empty());
 }
 
+// Another program changes a setting through ClOcLib.dll (its example client) while turbo is on:
+// the program forgets its turbo state and restores nothing.
+TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 7, 3}));
+
+    // The next press switches turbo on again: a turbo notice, not a normal one, and the preset's values.
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }));
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kTurboRequest}));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 

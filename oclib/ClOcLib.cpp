@@ -1,0 +1,156 @@
+// The exports of ClOcLib.dll, over the same item set, ratio and profile code as the tray program.
+// The item set is built on first use and kept until the process ends; calls come from one
+// thread at a time, so nothing here is locked.
+#include "oclib/ClOcLib.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kiln/veld/Source/BiosInterface.h"
+#include "oc/Broadcast.h"
+#include "oc/ClOcItemProfile.h"
+#include "oc/SysCtrlPipe.h"
+#include "oc/VdAcpi.h"
+#include "oc/VdOcItemSet.h"
+
+static_assert(sizeof(ClOcItemInfo) == 52, "the record callers allocate is 52 bytes");
+
+namespace {
+
+constexpr uint32_t kFrugalModeId = 0x0B060001;
+
+UINT g_broadcastMessage = 0;
+
+// Tells the tray program (and anyone listening) that another program changed the settings.
+void PostOcChanged() { PostMessageA(HWND_BROADCAST, g_broadcastMessage, MakeBroadcastWParam(BroadcastOcChanged), 0); }
+
+BiosItem* SlotItem(size_t slot) { return VdOcPrimaryItemSet::Instance().Slot(slot); }
+
+// Built in a record of our own and copied whole, so the caller's 52 bytes are all that is
+// written; a name of 32 bytes or more keeps its first 31 characters.
+int32_t Query(size_t slot, ClOcItemInfo* out) {
+    if (!out) return 0;
+    const BiosItem* item = SlotItem(slot);
+    if (!item) return 0;
+    ClOcItemInfo info = {};
+    info.indexCount = item->GetIndexCount();
+    info.minDenominator = 1;
+    info.stepDenominator = 1;
+    if (info.indexCount > 0) item->IndexToRational(0, info.minNumerator, info.minDenominator);
+    if (info.indexCount > 1) {
+        item->IndexToRational(1, info.stepNumerator, info.stepDenominator);
+        // 32-bit arithmetic as the item's own, without signed overflow.
+        info.stepNumerator = int32_t(uint32_t(info.stepNumerator) - uint32_t(info.minNumerator));
+    }
+    const char* name = item->Name();
+    std::memcpy(info.name, name, strnlen(name, sizeof info.name - 1));
+    std::memcpy(out, &info, sizeof info);
+    return 1;
+}
+
+int32_t Get(size_t slot, uint32_t* index) {
+    if (!index) return 0;
+    const BiosItem* item = SlotItem(slot);
+    uint32_t value = 0;
+    if (!item || !ReadItemValue(item->Id(), value)) return 0;
+    *index = value;
+    return 1;
+}
+
+// Only a change is written, and only a written change is announced.
+int32_t Set(size_t slot, uint32_t index) {
+    const BiosItem* item = SlotItem(slot);
+    uint32_t current = 0;
+    if (!item || !ReadItemValue(item->Id(), current) || current == index) return 0;
+    if (!WriteItemValue(item->Id(), index, kAcpiModeItem)) return 0;
+    NotifySysCtrlServiceDirect();
+    PostOcChanged();
+    return 1;
+}
+
+// An item whose read fails keeps the index the BIOS reported with its record, as the ratio does.
+uint32_t CurrentIndex(const BiosItem& item) {
+    uint32_t value = uint32_t(item.GetRecordIndex());
+    ReadItemValue(item.Id(), value);
+    return value;
+}
+
+// The visible items of group 3 in group order; the ratio gives one pair per entry.
+ClOcItemValueList CurrentSettings() {
+    ClOcItemValueList list;
+    GroupItemIterator group;
+    if (!group.Open(kOcGroup)) return list;
+    for (; !group.IsEnd(); group.Next()) {
+        const std::unique_ptr<BiosItem> item = group.CreateItem();
+        if (IsItemHidden(*item)) continue;
+        if (ItemKey(item->Id()) != kRatioKey) {
+            list.push_back({item->Id(), CurrentIndex(*item)});
+            continue;
+        }
+        std::vector<uint32_t> ratios;
+        VdOcRatio::Instance().ReadValues(ratios);
+        for (uint32_t value : ratios) list.push_back({item->Id(), value});
+    }
+    return list;
+}
+
+int32_t SaveProfile(const char* path) {
+    VdOcPrimaryItemSet::Instance();
+    const ClOcItemValueList list = CurrentSettings();
+    if (path) WriteProfileFile(path, list);
+    return 1;
+}
+
+int32_t LoadProfile(const char* path) {
+    ClOcItemProfile profile;
+    const bool loaded = path && profile.Load(path);
+    VdOcPrimaryItemSet::Instance().Apply(loaded ? profile.Items() : ClOcItemValueList());
+    PostOcChanged();
+    return 1;
+}
+
+int32_t IsFrugalMode() {
+    uint32_t value = 0;
+    return ReadItemValue(kFrugalModeId, value) && value != 0;
+}
+
+// No exception crosses an export: the caller gets the function's failure value instead.
+template <typename Body>
+int32_t Guarded(int32_t failure, Body body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) g_broadcastMessage = RegisterWindowMessageA(BroadcastMessageName);
+    return TRUE;
+}
+
+int32_t CLOCLIB_API ClOcQueryFsbFrquencyInfo(ClOcItemInfo* info) { return Guarded(0, [&] { return Query(kSlotFsb, info); }); }
+int32_t CLOCLIB_API ClOcQueryDramVoltInfo(ClOcItemInfo* info) { return Guarded(0, [&] { return Query(kSlotDram, info); }); }
+int32_t CLOCLIB_API ClOcQueryVcoreVoltInfo(ClOcItemInfo* info) { return Guarded(0, [&] { return Query(kSlotVcore, info); }); }
+int32_t CLOCLIB_API ClOcQueryNbCoreVoltInfo(ClOcItemInfo* info) { return Guarded(0, [&] { return Query(kSlotNbCore, info); }); }
+
+int32_t CLOCLIB_API ClOcGetFsbFrquency(uint32_t* index) { return Guarded(0, [&] { return Get(kSlotFsb, index); }); }
+int32_t CLOCLIB_API ClOcGetDramVolt(uint32_t* index) { return Guarded(0, [&] { return Get(kSlotDram, index); }); }
+int32_t CLOCLIB_API ClOcGetVcoreVolt(uint32_t* index) { return Guarded(0, [&] { return Get(kSlotVcore, index); }); }
+int32_t CLOCLIB_API ClOcGetNbCoreVolt(uint32_t* index) { return Guarded(0, [&] { return Get(kSlotNbCore, index); }); }
+
+int32_t CLOCLIB_API ClOcSetFsbFrquency(uint32_t index) { return Guarded(0, [&] { return Set(kSlotFsb, index); }); }
+int32_t CLOCLIB_API ClOcSetDramVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotDram, index); }); }
+int32_t CLOCLIB_API ClOcSetVcoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotVcore, index); }); }
+int32_t CLOCLIB_API ClOcSetNbCoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotNbCore, index); }); }
+
+// Both report no failure, even one that ends them early.
+int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(1, [&] { return SaveProfile(path); }); }
+int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(1, [&] { return LoadProfile(path); }); }
+
+int32_t CLOCLIB_API ClOcIsFrugalMode(void) { return Guarded(0, [] { return IsFrugalMode(); }); }
