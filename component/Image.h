@@ -2,6 +2,7 @@
 // An image control: paints its picture's bitmap at its top-left corner and, with AutoSize,
 // takes the bitmap's size whenever the picture changes.
 #include "component/Bitmap.h"
+#include "component/Form.h"
 #include "component/GraphicControl.h"
 
 class TPicture {

@@ -1,6 +1,7 @@
 #pragma once
 // A text control painted on its parent: optional background, alignment, vertical layout,
 // word wrap and auto-size. DoDrawText is the step a label with effects replaces.
+#include "component/Form.h"
 #include "component/GraphicControl.h"
 
 #include <string>

@@ -5,6 +5,9 @@
 #include "kiln/widget/Source/LayeredWindow.h"
 #include "kiln/widget/Source/TShapedForm.h"
 
+#include "app/ExeFolder.h"
+#include "gfx/PngReader.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -281,4 +284,65 @@ TEST(PremultipliedCopy, ColoursTimesAlphaInACopy) {
         const uint8_t* p = bits + 7 * stride + c.x * 4;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], c.bgra[i]) << "x " << c.x << " byte " << i;
     }
+}
+
+TEST(TPerPixelLayeredWindowMaker, FadeStepsKeepPerPixelTransparency) {
+    Backdrop backdrop;
+    PerPixelForm form;
+    TBitmap skin;
+    FillPerPixel(skin);
+    form.maker.SetUsePerPixelAlpha(true);
+    form.maker.SetUseConstantAlpha(true);
+    Place(form, 200, 150);
+    for (int alpha : {0, 120, 255}) {
+        form.maker.SetAlpha(static_cast<uint8_t>(alpha));
+        ASSERT_TRUE(form.maker.Apply(&form, skin)) << alpha;
+        EXPECT_EQ(ScreenPixelOnceSettled(230, 160, kBelow), kBelow) << "alpha-0 pixels at opacity " << alpha;
+    }
+    EXPECT_EQ(ScreenPixelOnceSettled(205, 160, RGB(10, 40, 220)), RGB(10, 40, 220)) << "at full opacity";
+}
+
+// The shipped skins, as the dialogs will show them.
+class ShippedSkinForm : public TestForm {
+public:
+    ShippedSkinForm() : TestForm("VantorTestShippedSkin"), Background(this) {
+        Background.Picture.Bitmap.LoadFromFile(GetResourceFolder() + "setting_bg.bmp");
+        maker.Attach(&Background);
+    }
+    TImage Background;
+    kiln::TLayeredFormMaker maker;
+};
+
+TEST(ShippedSkins, SettingsDialogIsKeyedAtItsRoundedCorners) {
+    Backdrop backdrop;
+    ShippedSkinForm form;
+    EXPECT_EQ(form.maker.GetTransparentColor(), kMagenta);
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 329);
+    EXPECT_EQ(client.bottom, 373);
+    Place(form, 20, 10);
+    EXPECT_EQ(ScreenPixelOnceSettled(20, 10, kBelow), kBelow) << "top-left corner";
+    EXPECT_EQ(ScreenPixelOnceSettled(20 + 328, 10 + 372, kBelow), kBelow) << "bottom-right corner";
+    const COLORREF body = ScreenPixel(20 + 300, 10 + 200);
+    EXPECT_NE(body, kBelow);
+    EXPECT_NE(body, kMagenta);
+}
+
+TEST(ShippedSkins, StatusImageShowsOnlyWhereItIsOpaque) {
+    Backdrop backdrop;
+    PerPixelForm form;
+    TBitmap skin;
+    LoadPng(GetResourceFolder() + "turbo_mode.png", skin);
+    ASSERT_FALSE(skin.Empty());
+    form.maker.SetUsePerPixelAlpha(true);
+    form.maker.SetClickThrough(true);
+    Place(form, 120, 200);
+    ASSERT_TRUE(form.maker.Apply(&form, skin));
+    EXPECT_EQ(skin.ScanLine(0)[3], 0) << "the image's corner is clear";
+    EXPECT_EQ(ScreenPixelOnceSettled(120, 200, kBelow), kBelow);
+    const uint8_t* centre = skin.ScanLine(skin.Height() / 2) + (skin.Width() / 2) * 4;
+    ASSERT_EQ(centre[3], 255);
+    const COLORREF expected = RGB(centre[2], centre[1], centre[0]);
+    EXPECT_EQ(ScreenPixelOnceSettled(120 + skin.Width() / 2, 200 + skin.Height() / 2, expected), expected);
 }
