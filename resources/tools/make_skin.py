@@ -169,17 +169,33 @@ def radio(checked):
     return soft(img, size)
 
 
-def checkbox(checked, enabled):
-    size = (16, 16)
-    b = 16 * SS
+def plate(size, rim_radius, inset, radius, face, border):
+    """A supersampled control plate: an optional dark rim, a gradient face inset by `inset`
+    (in pixels), and a one-pixel border around the face."""
+    bw, bh = size[0] * SS, size[1] * SS
     img = canvas(size)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0.5 * SS, 0.5 * SS, b - 0.5 * SS, b - 0.5 * SS], 4 * SS, fill=INK + (255,))
-    face = gradient((b, b), (40, 43, 51), (58, 62, 72)) if enabled else gradient((b, b), (36, 38, 44), (40, 42, 48))
-    paint(img, rounded_mask((b, b), (1.5 * SS, 1.5 * SS, b - 1.5 * SS, b - 1.5 * SS), 3 * SS), face)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([1.5 * SS, 1.5 * SS, b - 1.5 * SS, b - 1.5 * SS], 3 * SS,
-                        outline=(EDGE_HI if enabled else EDGE) + (255,), width=SS)
+    if rim_radius:
+        d.rounded_rectangle([0, 0, bw - 1, bh - 1], rim_radius * SS, fill=INK + (255,))
+    box = (inset * SS, inset * SS, bw - inset * SS - 1, bh - inset * SS - 1)
+    paint(img, rounded_mask((bw, bh), box, radius * SS), gradient((bw, bh), *face))
+    ImageDraw.Draw(img).rounded_rectangle(box, radius * SS, outline=border + (255,), width=SS)
+    return img
+
+
+# Faces (top and bottom colour) and borders of the four looks: raised, focused, sunken, disabled.
+LOOKS = {
+    "n": (((74, 79, 92), (44, 47, 56)), EDGE_HI),
+    "o": (((92, 52, 56), (58, 30, 34)), RED_HI),
+    "d": (((30, 32, 38), (48, 51, 60)), EDGE),
+    "un": (((44, 46, 52), (40, 42, 48)), EDGE),
+}
+
+
+def checkbox(checked, enabled):
+    size = (16, 16)
+    face = ((40, 43, 51), (58, 62, 72)) if enabled else ((36, 38, 44), (40, 42, 48))
+    img = plate(size, 4, 1.5, 3, face, EDGE_HI if enabled else EDGE)
     if checked:
         mark = canvas(size)
         md = ImageDraw.Draw(mark)
@@ -200,24 +216,11 @@ BUTTON = (78, 21)
 
 def button(state):
     """Push button, 78 x 21: raised, sunken (pressed), focused (also mouse-over), disabled."""
-    w, h = BUTTON
-    bw, bh = w * SS, h * SS
-    img = canvas(BUTTON)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, bw - 1, bh - 1], 5 * SS, fill=INK + (255,))
-    faces = {
-        "n": ((74, 79, 92), (44, 47, 56)),
-        "o": ((92, 52, 56), (58, 30, 34)),
-        "d": ((30, 32, 38), (48, 51, 60)),
-        "un": ((44, 46, 52), (40, 42, 48)),
-    }
-    top, bottom = faces[state]
-    paint(img, rounded_mask((bw, bh), (SS, SS, bw - SS - 1, bh - SS - 1), 4 * SS), gradient((bw, bh), top, bottom))
-    d = ImageDraw.Draw(img)
-    border = {"n": EDGE_HI, "o": RED_HI, "d": EDGE, "un": EDGE}[state]
-    d.rounded_rectangle([SS, SS, bw - SS - 1, bh - SS - 1], 4 * SS, outline=border + (255,), width=SS)
+    face, border = LOOKS[state]
+    img = plate(BUTTON, 5, 1, 4, face, border)
     if state in ("n", "o"):
-        d.line([(6 * SS, 2.2 * SS), (bw - 6 * SS, 2.2 * SS)], fill=(255, 255, 255, 46), width=SS)
+        ImageDraw.Draw(img).line([(6 * SS, 2.2 * SS), (BUTTON[0] * SS - 6 * SS, 2.2 * SS)], fill=(255, 255, 255, 46),
+                                 width=SS)
     out = soft(img, BUTTON)
     if state == "o":
         out = glow(out, RED, 1.5, 0.5)
@@ -229,35 +232,20 @@ ARROW = (24, 20)
 
 
 def combo_background(enabled):
-    w, h = COMBO
-    bw, bh = w * SS, h * SS
-    img = canvas(COMBO)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, bw - 1, bh - 1], 5 * SS, fill=INK + (255,))
-    face = gradient((bw, bh), (30, 32, 38), (42, 45, 53)) if enabled else gradient((bw, bh), (34, 36, 41), (36, 38, 43))
-    paint(img, rounded_mask((bw, bh), (SS, SS, bw - SS - 1, bh - SS - 1), 4 * SS), face)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([SS, SS, bw - SS - 1, bh - SS - 1], 4 * SS, outline=(EDGE if enabled else (52, 55, 63)) + (255,),
-                        width=SS)
+    face = ((30, 32, 38), (42, 45, 53)) if enabled else ((34, 36, 41), (36, 38, 43))
+    img = plate(COMBO, 5, 1, 4, face, EDGE if enabled else (52, 55, 63))
     if enabled:
-        d.line([(8 * SS, bh - 2 * SS), (130 * SS, bh - 2 * SS)], fill=RED + (110,), width=SS)
+        bh = COMBO[1] * SS
+        ImageDraw.Draw(img).line([(8 * SS, bh - 2 * SS), (130 * SS, bh - 2 * SS)], fill=RED + (110,), width=SS)
     return soft(img, COMBO)
 
 
 def arrow(state):
-    w, h = ARROW
-    bw, bh = w * SS, h * SS
-    img = canvas(ARROW)
-    d = ImageDraw.Draw(img)
-    faces = {"n": ((70, 75, 88), (44, 47, 56)), "o": ((96, 46, 50), (60, 24, 28)),
-             "d": ((30, 32, 38), (48, 51, 60)), "un": ((44, 46, 52), (40, 42, 48))}
-    top, bottom = faces[state]
-    paint(img, rounded_mask((bw, bh), (0, 0, bw - 1, bh - 1), 4 * SS), gradient((bw, bh), top, bottom))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, bw - 1, bh - 1], 4 * SS, outline=({"o": RED_HI}.get(state, EDGE_HI if state == "n" else EDGE)) + (255,), width=SS)
+    face, border = LOOKS[state]
+    img = plate(ARROW, 0, 0, 4, face, border)
     colour = {"n": TEXT, "o": (255, 236, 230), "d": TEXT, "un": MUTED}[state]
     dy = SS if state == "d" else 0
-    chevron(d, bw / 2, bh / 2 + dy, 9 * SS, 5 * SS, int(2 * SS), colour + (255,))
+    chevron(ImageDraw.Draw(img), ARROW[0] * SS / 2, ARROW[1] * SS / 2 + dy, 9 * SS, 5 * SS, int(2 * SS), colour + (255,))
     return soft(img, ARROW)
 
 
@@ -269,7 +257,7 @@ def hard_mask(size, box, radius):
     return big.resize(size, Image.LANCZOS).point(lambda a: 255 if a >= 128 else 0)
 
 
-def section(img, box, title_band=False):
+def section(img, box):
     """An inset panel in the body."""
     mask = Image.new("L", img.size, 0)
     ImageDraw.Draw(mask).rounded_rectangle(box, 6, fill=255)
@@ -316,47 +304,51 @@ def _band(size):
     return full
 
 
-def settings_skin():
-    """The settings dialog, 329 x 373: title 0-39, body 40-335, bottom band 336-372."""
-    size = (329, 373)
+def dialog_skin(size, subtitle, draw_body):
+    """A dialog skin: the common frame with a subtitle, the body drawn by `draw_body`, flattened to
+    RGB with the key colour in the bottom-left pixel, where the program reads it."""
     img = dialog_frame(size, "Vantor")
-    d = ImageDraw.Draw(img)
-    d.text((112, 14), "Turbo Button Settings", font=font(11), fill=(150, 154, 164))
+    ImageDraw.Draw(img).text((112, 14), subtitle, font=font(11), fill=(150, 154, 164))
+    draw_body(img)
+    out = img.convert("RGB")
+    assert out.getpixel((0, size[1] - 1)) == MAGENTA
+    return out
+
+
+def settings_body(img):
+    """Body 40-335 and bottom band 336-372 of the settings dialog."""
     # Sections: role (logo and radios), display options, profile.
     section(img, (16, 47, 312, 153))
     section(img, (16, 159, 312, 219))
     section(img, (16, 223, 312, 295))
     # A soft socket behind the role logo.
-    sock = Image.new("RGBA", size, (0, 0, 0, 0))
+    sock = Image.new("RGBA", img.size, (0, 0, 0, 0))
     ImageDraw.Draw(sock).ellipse((34, 56, 126, 148), fill=(12, 12, 15, 150))
     img.alpha_composite(sock.filter(ImageFilter.GaussianBlur(5)))
     d = ImageDraw.Draw(img)
     # Divider between the logo and the role choice.
     d.line([(138, 80), (138, 140)], fill=(24, 26, 31))
     d.line([(139, 80), (139, 140)], fill=(52, 56, 66))
-    # Bottom band 336-372: a cap with a red hairline and a quiet mark.
+    # Bottom band: a cap with a red hairline and a quiet mark.
     d.line([(12, 336), (316, 336)], fill=(12, 13, 16))
     d.line([(12, 337), (316, 337)], fill=(52, 56, 66))
     d.line([(120, 359), (208, 359)], fill=(120, 20, 24))
     d.line([(140, 360), (188, 360)], fill=RED)
     d.text((18, 348), "VANTOR", font=font(9, bold=True), fill=(92, 96, 108))
-    out = img.convert("RGB")
-    assert out.getpixel((0, size[1] - 1)) == MAGENTA
-    return out
+
+
+def warning_body(img):
+    """A warning sign left of the message, which the dialog places at (120, 48)."""
+    section(img, (16, 44, 312, 158))
+    img.alpha_composite(warning_sign(72), (30, 58))
+
+
+def settings_skin():
+    return dialog_skin((329, 373), "Turbo Button Settings", settings_body)
 
 
 def warning_skin():
-    """The warning dialog, 329 x 238: title band, a warning sign left of the message at (120, 48)."""
-    size = (329, 238)
-    img = dialog_frame(size, "Vantor")
-    d = ImageDraw.Draw(img)
-    d.text((112, 14), "Power Button", font=font(11), fill=(150, 154, 164))
-    section(img, (16, 44, 312, 158))
-    sign = warning_sign(72)
-    img.alpha_composite(sign, (30, 58))
-    out = img.convert("RGB")
-    assert out.getpixel((0, size[1] - 1)) == MAGENTA
-    return out
+    return dialog_skin((329, 238), "Power Button", warning_body)
 
 
 def warning_sign(size):
