@@ -1,6 +1,6 @@
 #include "gfx/PngPixels.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 void ConvertPngRows(const PngRecord& record, const kiln::PixelSurface& destination) {
   KILN_ASSERT(destination.BytesPerPixel == 4);

@@ -2,7 +2,7 @@
 
 #include "app/ExeFolder.h"
 #include "gfx/PngPixels.h"
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "kiln/Graphics/Source/WinRegion.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 #include "kiln/Graphics/Source/ColourRuns.h"
 
 namespace kiln {

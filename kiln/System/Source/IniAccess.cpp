@@ -1,6 +1,6 @@
 #include "kiln/System/Source/IniAccess.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "kiln/widget/Source/LayeredWindow.h"
 
 #include "component/GdiHandles.h"
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 #include "kiln/widget/Source/Premultiply.h"
 
 namespace kiln {

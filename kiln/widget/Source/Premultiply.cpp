@@ -1,6 +1,6 @@
 #include "kiln/widget/Source/Premultiply.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 namespace kiln {
 

@@ -1,6 +1,6 @@
 #include "kiln/widget/layout/source/GaussianFilter.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 #include <cmath>
 #include <limits>

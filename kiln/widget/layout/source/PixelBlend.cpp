@@ -1,6 +1,6 @@
 #include "kiln/widget/layout/source/PixelBlend.h"
 
-#include "kiln/Assert.h"
+#include "kiln/KilnAssert.h"
 
 #include <algorithm>
 #include <cmath>
