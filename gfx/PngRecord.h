@@ -5,12 +5,12 @@
 #include <cstdint>
 
 struct PngRecord {
-  std::uint32_t Width;
-  std::uint32_t Height;
-  std::uint32_t BitDepth;       // the library's own; always 8
-  std::uint32_t ColorType;      // 6: rows of red, green, blue, alpha; otherwise red, green, blue
-  std::uint32_t BytesPerPixel;  // the library's own; 3 or 4
-  std::uint8_t** Rows;          // Height row pointers
+    std::uint32_t Width;
+    std::uint32_t Height;
+    std::uint32_t BitDepth;       // the library's own; always 8
+    std::uint32_t ColorType;      // 6: rows of red, green, blue, alpha; otherwise red, green, blue
+    std::uint32_t BytesPerPixel;  // the library's own; 3 or 4
+    std::uint8_t** Rows;          // Height row pointers
 };
 static_assert(sizeof(void*) != 4 || sizeof(PngRecord) == 24, "the record is 24 bytes on 32-bit Windows");
 static_assert(sizeof(void*) != 4 || offsetof(PngRecord, Rows) == 20, "row pointers at offset 20");

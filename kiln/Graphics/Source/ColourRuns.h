@@ -6,9 +6,9 @@
 namespace kiln {
 
 struct PixelRun {
-  int Begin;  // first pixel of the run
-  int End;    // one past its last pixel
-  bool operator==(const PixelRun&) const = default;
+    int Begin;  // first pixel of the run
+    int End;    // one past its last pixel
+    bool operator==(const PixelRun&) const = default;
 };
 
 // Maximal runs of pixels equal to (blue, green, red) in all three bytes; `row` holds

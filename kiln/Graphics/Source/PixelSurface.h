@@ -7,23 +7,23 @@
 namespace kiln {
 
 struct PixelSurface {
-  std::uint8_t* Bits = nullptr;  // the top row
-  std::ptrdiff_t Stride = 0;     // bytes from one row to the next
-  int Width = 0;
-  int Height = 0;
-  int BytesPerPixel = 4;  // 3 or 4
+    std::uint8_t* Bits = nullptr;  // the top row
+    std::ptrdiff_t Stride = 0;     // bytes from one row to the next
+    int Width = 0;
+    int Height = 0;
+    int BytesPerPixel = 4;  // 3 or 4
 
-  std::uint8_t* Row(int y) const { return Bits + y * Stride; }
-  std::uint8_t* Pixel(int x, int y) const { return Row(y) + x * BytesPerPixel; }
+    std::uint8_t* Row(int y) const { return Bits + y * Stride; }
+    std::uint8_t* Pixel(int x, int y) const { return Row(y) + x * BytesPerPixel; }
 };
 
 struct PixelRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
 };
 
 }  // namespace kiln

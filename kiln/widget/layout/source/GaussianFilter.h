@@ -9,26 +9,26 @@
 namespace kiln {
 
 struct Kernel {
-  IntMatrix Elements;  // (2r + 1) x (2r + 1)
-  std::int32_t Divisor;
+    IntMatrix Elements;  // (2r + 1) x (2r + 1)
+    std::int32_t Divisor;
 };
 
 // The radius 1 and 2 kernels are shared for the whole process; the handle frees only the others.
 using KernelHandle = std::shared_ptr<const Kernel>;
 
 class FilterFactory {
- public:
-  virtual ~FilterFactory() = default;
-  virtual KernelHandle CreateKernel(int r) const = 0;
+public:
+    virtual ~FilterFactory() = default;
+    virtual KernelHandle CreateKernel(int r) const = 0;
 };
 
 class GaussianFilterFactory : public FilterFactory {
- public:
-  explicit GaussianFilterFactory(float sigma = 1.0f) : m_sigma(sigma) {}
-  KernelHandle CreateKernel(int r) const override;
+public:
+    explicit GaussianFilterFactory(float sigma = 1.0f) : m_sigma(sigma) {}
+    KernelHandle CreateKernel(int r) const override;
 
- private:
-  float m_sigma;
+private:
+    float m_sigma;
 };
 
 // O[i + rowOffset][j + columnOffset] = (sum of M[i + k][j + l] * K[k][l] + D / 2) / D for every
@@ -37,7 +37,7 @@ void Convolve(const IntMatrix& m, const Kernel& kernel, IntMatrix& o, int rowOff
 
 // Turns white-on-black text in a 32-bit surface into a shadow: every pixel gets the shadow colour
 // and an alpha of the blurred coverage scaled by shadeAlpha; the outer `radius` pixels stay clear.
-void MakeShadowPixels(const PixelSurface& surface, int radius, float sigma, std::uint8_t shadeAlpha,
-                      std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+void MakeShadowPixels(const PixelSurface& surface, int radius, float sigma, std::uint8_t shadeAlpha, std::uint8_t red,
+                      std::uint8_t green, std::uint8_t blue);
 
 }  // namespace kiln
