@@ -67,11 +67,47 @@ void WriteThrough(void* context, void* data, int size) {
     if (target->ok) target->ok = target->write(target->context, data, size) == size;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Offsets of the data chunks that hold no data. They change nothing in the image, but the
+// decoder copies their zero bytes into a buffer it has not allocated yet (a null pointer).
+std::vector<std::size_t> EmptyDataChunks(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::size_t> empty;
+    std::size_t pos = 8;  // after the signature
+    while (pos + 12 <= size) {
+        const std::uint32_t length = BigEndian32(data + pos);
+        if (length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) empty.push_back(pos);
+        if (length > size - pos - 12) break;
+        pos += 12 + length;
+    }
+    return empty;
+}
+
+std::vector<std::uint8_t> WithoutChunks(const std::uint8_t* data, std::size_t size,
+                                        const std::vector<std::size_t>& chunks) {
+    std::vector<std::uint8_t> kept;
+    kept.reserve(size);
+    std::size_t from = 0;
+    for (std::size_t chunk : chunks) {
+        kept.insert(kept.end(), data + from, data + chunk);
+        from = chunk + 12;
+    }
+    kept.insert(kept.end(), data + from, data + size);
+    return kept;
+}
+
 }  // namespace
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, PngRecord* record) {
     *record = PngRecord{};
     if (size == 0 || size > kMaxInputBytes) return false;
+    const std::vector<std::size_t> empty = EmptyDataChunks(data, size);
+    if (!empty.empty()) {
+        const std::vector<std::uint8_t> cleaned = WithoutChunks(data, size, empty);
+        return DecodePng(cleaned.data(), cleaned.size(), record);
+    }
     const int length = static_cast<int>(size);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;

@@ -108,6 +108,22 @@ TEST(DecodePng, TruncatedOrCorruptDataFailsCleanly) {
     EXPECT_FALSE(Decode(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}).ok);
 }
 
+// Found by the fuzzer: an empty data chunk first made the decoder copy into a null buffer.
+TEST(DecodePng, EmptyDataChunksChangeNothing) {
+    const Bytes plain = Build({2, 1, 8, 2, {1, 2, 3, 4, 5, 6}, {}, {}});
+    const std::size_t firstData = 8 + 25;  // signature, header chunk
+    Bytes withEmpty(plain.begin(), plain.begin() + firstData);
+    for (int i = 0; i < 2; ++i) pngtest::Chunk(withEmpty, "IDAT", {});
+    withEmpty.insert(withEmpty.end(), plain.begin() + firstData, plain.end());
+    const Decoded d = Decode(withEmpty);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 4, 5, 6}));
+    Bytes onlyEmpty(plain.begin(), plain.begin() + firstData);
+    pngtest::Chunk(onlyEmpty, "IDAT", {});
+    pngtest::Chunk(onlyEmpty, "IEND", {});
+    EXPECT_FALSE(Decode(onlyEmpty).ok);
+}
+
 namespace {
 
 struct Stream {
