@@ -25,7 +25,9 @@ DWORD ExStyleFor(TFormBorderStyle border) {
 
 }  // namespace
 
-TForm::TForm(const char* className) : className_(className) {}
+TForm::TForm(const char* className) : className_(className) {
+    WindowProc = [this](UINT msg, WPARAM wParam, LPARAM lParam) { return StandardWndProc(msg, wParam, lParam); };
+}
 
 void TForm::CreateParams(WindowArgs& params) {
     params.className = className_;
@@ -69,9 +71,12 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 bool TForm::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
-LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); }
+
+LRESULT TForm::StandardWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (Dispatch(msg, wParam, lParam, result)) return result;
+    if (controls_.HandleMessage(Handle(), Color, msg, wParam, lParam)) return 0;
     switch (msg) {
     case WM_SHOWWINDOW:
         if (wParam != FALSE && OnShow) OnShow();

@@ -2,13 +2,13 @@
 // Base of the program's forms. A form is built in two steps, as the application object creates it:
 // the constructor sets the designed properties, CreateHandle then asks the virtual CreateParams
 // for the window's styles and creates it hidden. Derived forms route messages in Dispatch.
+#include "component/Colors.h"
+#include "component/GraphicControl.h"
 #include "component/Window.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-using TColor = uint32_t;  // 0x00BBGGRR
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 
@@ -34,6 +34,15 @@ public:
     int ClientHeight = 0;
 
     std::function<void()> OnShow;
+    std::string Name;
+    // Forms are laid out in pixels; a scaled form is a programming error.
+    bool Scaled = false;
+
+    // Every message of the window passes through WindowProc, which starts as the form's own
+    // handling; a helper may put its own in front and pass the rest on.
+    using TWndMethod = std::function<LRESULT(UINT msg, WPARAM wParam, LPARAM lParam)>;
+    TWndMethod WindowProc;
+    TGraphicControls& Controls() { return controls_; }
 
 protected:
     virtual void CreateParams(WindowArgs& params);
@@ -42,5 +51,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) final;
 
 private:
+    LRESULT StandardWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
     const char* className_;
+    TGraphicControls controls_;
 };

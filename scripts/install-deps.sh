@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64
   clang-14 libclang-rt-14-dev
-  googletest libstb-dev python3-pil
+  googletest libstb-dev python3-pil fonts-liberation
   wine wine64 xvfb x11-utils xdotool imagemagick
 )
 

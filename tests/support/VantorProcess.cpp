@@ -72,7 +72,9 @@ HWND VantorProcess::ApplicationWindow() const { return FindProcessWindow(info_.d
 
 HWND VantorProcess::WaitForMessageBox() const {
     for (int i = 0; i < 200; ++i) {
-        if (HWND box = FindProcessWindow(info_.dwProcessId, "#32770")) return box;
+        // The dialog exists before its text is set; it is shown once it is complete.
+        HWND box = FindProcessWindow(info_.dwProcessId, "#32770");
+        if (box != nullptr && IsWindowVisible(box)) return box;
         Sleep(50);
     }
     return nullptr;

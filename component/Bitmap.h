@@ -1,0 +1,80 @@
+#pragma once
+// A 24- or 32-bit DIB section with a canvas, scan lines and change notification. Pixels are
+// stored top row first. The canvas keeps the bitmap selected into its own memory DC only until
+// someone else needs the handle, because a bitmap can be selected into one DC at a time.
+#include "component/Canvas.h"
+#include "kiln/Graphics/Source/PixelSurface.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class TPixelFormat { pf24bit, pf32bit };
+enum class TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+    void SetWidth(int width) { SetSize(width, height_); }
+    void SetHeight(int height) { SetSize(width_, height); }
+    // Keeps the pixels that lie inside both sizes; new pixels are black.
+    void SetSize(int width, int height);
+
+    TPixelFormat PixelFormat() const { return format_; }
+    // Converts the pixels; a new alpha byte is 0, as the system's own conversion gives.
+    void SetPixelFormat(TPixelFormat format);
+
+    // The DIB section for system calls that select it elsewhere; null while empty.
+    HBITMAP Handle();
+    TCanvas& Canvas() { return canvas_; }
+    uint8_t* ScanLine(int y) const;
+    // The pixels, once the system has finished drawing into them.
+    kiln::PixelSurface Pixels() const;
+
+    // Copies size, pixel format, pixels and transparency settings.
+    void Assign(const TBitmap& source);
+    // Reads a Windows bitmap file; 32-bit files stay 32-bit, all others become 24-bit.
+    // Throws EComponentError when the file cannot be read.
+    void LoadFromFile(const std::string& path);
+
+    // tmAuto: the colour of the bottom-left pixel; tmFixed: the colour last set.
+    TTransparentMode TransparentMode = TTransparentMode::tmAuto;
+    TColor TransparentColor();
+    void SetTransparentColor(TColor color);
+
+    std::function<void(TBitmap* sender)> OnChange;
+    void Changed();
+
+private:
+    class BitmapCanvas : public TCanvas {
+    public:
+        explicit BitmapCanvas(TBitmap& owner) : owner_(owner) {}
+        void Release();
+
+    protected:
+        HDC CreateHandle() override;
+
+    private:
+        TBitmap& owner_;
+        UniqueMemoryDC dc_;
+        HGDIOBJ previous_ = nullptr;
+    };
+
+    int Stride() const;
+    // A new DIB section; with keepPixels the common part of the old pixels is copied over.
+    void Replace(int width, int height, TPixelFormat format, bool keepPixels);
+
+    BitmapCanvas canvas_;
+    UniqueGdiObject dib_;
+    uint8_t* bits_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    TPixelFormat format_ = TPixelFormat::pf24bit;
+    TColor fixedTransparentColor_ = clBlack;
+};

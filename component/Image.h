@@ -1,0 +1,32 @@
+#pragma once
+// An image control: paints its picture's bitmap at its top-left corner and, with AutoSize,
+// takes the bitmap's size whenever the picture changes.
+#include "component/Bitmap.h"
+#include "component/Form.h"
+#include "component/GraphicControl.h"
+
+class TPicture {
+public:
+    TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    TBitmap Bitmap;
+    std::function<void(TPicture* sender)> OnChange;
+};
+
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TForm* parent);
+
+    TPicture Picture;
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+
+    void Paint(TCanvas& canvas) override;
+
+private:
+    void PictureChanged();
+
+    bool autoSize_ = false;
+};

@@ -1,0 +1,55 @@
+#include "gfx/PngReader.h"
+
+#include "app/ExeFolder.h"
+#include "gfx/PngPixels.h"
+#include "kiln/KilnAssert.h"
+
+namespace {
+
+template <typename Function>
+Function Entry(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+int ReadFromStream(void* context, void* buffer, int count) { return static_cast<TFileStream*>(context)->Read(buffer, count); }
+
+// The library is our own, but a record it fills is still checked before its rows are walked.
+bool Plausible(const PngRecord& record) {
+    constexpr std::uint32_t kMaxSide = 16384;
+    return record.Rows != nullptr && record.Width != 0 && record.Height != 0 && record.Width <= kMaxSide &&
+           record.Height <= kMaxSide;
+}
+
+}  // namespace
+
+PngManager& PngManager::Instance() {
+    static PngManager* manager = new PngManager();  // lives as long as the process
+    return *manager;
+}
+
+PngManager::PngManager() : m_hinst(LoadLibraryA((GetExeFolder() + "imgrw.dll").c_str())) {
+    KILN_ASSERT(m_hinst);
+    m_readPngEx = Entry<ReadPngExFunction>(m_hinst.get(), "ReadPngEx");
+    m_writePngEx = Entry<WritePngExFunction>(m_hinst.get(), "WritePngEx");
+    m_freePngData = Entry<FreePngDataFunction>(m_hinst.get(), "FreePngData");
+    m_allocatePngData = Entry<AllocatePngDataFunction>(m_hinst.get(), "AllocatePngData");
+}
+
+bool PngManager::Read(TFileStream& stream, TBitmap& bitmap) {
+    PngRecord record = {};
+    if (m_readPngEx(&record, ReadFromStream, &stream) == 0) return false;
+    const bool usable = Plausible(record);
+    if (usable) {
+        bitmap.SetSize(static_cast<int>(record.Width), static_cast<int>(record.Height));
+        ConvertPngRows(record, bitmap.Pixels());
+    }
+    m_freePngData(&record);
+    if (usable) bitmap.Changed();
+    return usable;
+}
+
+void LoadPng(const std::string& path, TBitmap& bitmap) {
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    TFileStream stream(path);
+    PngManager::Instance().Read(stream, bitmap);
+}

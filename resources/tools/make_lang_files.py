@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Writes the language files into resources/LangFiles.
+
+The program reads them with the system's "A" profile functions, so each file is stored in its
+language's ANSI code page. The texts are kept here in UTF-8, one table per language.
+"""
+import sys
+from pathlib import Path
+
+KEYS = ["PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
+        "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered"]
+
+# name: (code page, full language ids, primary language id, texts)
+LANGUAGES = {
+    "English": ("cp1252", ["0409"], "09", {
+        "PowerButtonAction": "Power Button Action",
+        "DisplaySetting": "Display Settings",
+        "VantorProfile": "Turbo Profile",
+        "Cancel": "Cancel",
+        "Apply": "Apply",
+        "VantorOff": "Normal power button",
+        "VantorOn": "Turbo button",
+        "ShowOsd": "Show OSD",
+        "ShowStatus": "Show status",
+        "Close": "Close",
+        "Warning": "Warning",
+        "OcWarn": "The selected turbo profile cannot be applied on this system. "
+                  "Please choose another profile in the settings.",
+        "PowBtnConfigAltered": "Another program has changed the action of the power button. It now works as "
+                               "a normal power button again. To use it as the turbo button, select "
+                               "\"Turbo button\" in the settings.",
+    }),
+    "Japanese": ("cp932", ["0411"], "11", {
+        "PowerButtonAction": "電源ボタンの動作",
+        "DisplaySetting": "表示設定",
+        "VantorProfile": "ターボ プロファイル",
+        "Cancel": "キャンセル",
+        "Apply": "適用",
+        "VantorOff": "通常の電源ボタン",
+        "VantorOn": "ターボ ボタン",
+        "ShowOsd": "OSD を表示",
+        "ShowStatus": "状態を表示",
+        "Close": "閉じる",
+        "Warning": "警告",
+        "OcWarn": "選択したターボ プロファイルはこのシステムには適用できません。設定で別のプロファイルを選択してください。",
+        "PowBtnConfigAltered": "別のプログラムが電源ボタンの動作を変更しました。電源ボタンは通常の電源ボタンとして動作します。"
+                               "ターボ ボタンとして使うには、設定で「ターボ ボタン」を選択してください。",
+    }),
+    "French": ("cp1252", ["040C"], "0C", {
+        "PowerButtonAction": "Rôle du bouton marche",
+        "DisplaySetting": "Paramètres d'affichage",
+        "VantorProfile": "Profil turbo",
+        "Cancel": "Annuler",
+        "Apply": "Appliquer",
+        "VantorOff": "Bouton marche normal",
+        "VantorOn": "Bouton turbo",
+        "ShowOsd": "Afficher l'OSD",
+        "ShowStatus": "Afficher l'état",
+        "Close": "Fermer",
+        "Warning": "Attention",
+        "OcWarn": "Le profil turbo sélectionné ne peut pas être appliqué sur ce système. "
+                  "Choisissez un autre profil dans les paramètres.",
+        "PowBtnConfigAltered": "Un autre programme a modifié l'action du bouton marche. Il fonctionne de nouveau "
+                               "comme un bouton marche normal. Pour l'utiliser comme bouton turbo, sélectionnez "
+                               "« Bouton turbo » dans les paramètres.",
+    }),
+    "German": ("cp1252", ["0407"], "07", {
+        "PowerButtonAction": "Funktion der Netztaste",
+        "DisplaySetting": "Anzeige",
+        "VantorProfile": "Turbo-Profil",
+        "Cancel": "Abbrechen",
+        "Apply": "Übernehmen",
+        "VantorOff": "Normale Netztaste",
+        "VantorOn": "Turbo-Taste",
+        "ShowOsd": "OSD anzeigen",
+        "ShowStatus": "Status anzeigen",
+        "Close": "Schließen",
+        "Warning": "Warnung",
+        "OcWarn": "Das gewählte Turbo-Profil kann auf diesem System nicht angewendet werden. "
+                  "Bitte wählen Sie in den Einstellungen ein anderes Profil.",
+        "PowBtnConfigAltered": "Ein anderes Programm hat die Funktion der Netztaste geändert. Sie arbeitet jetzt "
+                               "wieder als normale Netztaste. Um sie als Turbo-Taste zu verwenden, wählen Sie in "
+                               "den Einstellungen „Turbo-Taste“.",
+    }),
+    "Spanish": ("cp1252", ["040A"], "0A", {
+        "PowerButtonAction": "Uso del botón de encendido",
+        "DisplaySetting": "Opciones de pantalla",
+        "VantorProfile": "Perfil turbo",
+        "Cancel": "Cancelar",
+        "Apply": "Aplicar",
+        "VantorOff": "Botón de encendido normal",
+        "VantorOn": "Botón turbo",
+        "ShowOsd": "Mostrar OSD",
+        "ShowStatus": "Mostrar estado",
+        "Close": "Cerrar",
+        "Warning": "Advertencia",
+        "OcWarn": "El perfil turbo seleccionado no se puede aplicar en este sistema. "
+                  "Elija otro perfil en la configuración.",
+        "PowBtnConfigAltered": "Otro programa ha cambiado la acción del botón de encendido. Ahora vuelve a "
+                               "funcionar como un botón de encendido normal. Para usarlo como botón turbo, "
+                               "seleccione «Botón turbo» en la configuración.",
+    }),
+    # The primary id 04 alone cannot tell the two scripts apart; it stands for Simplified Chinese.
+    "SimplifiedChinese": ("cp936", ["0804", "1004"], "04", {
+        "PowerButtonAction": "电源按钮功能",
+        "DisplaySetting": "显示设置",
+        "VantorProfile": "超频配置文件",
+        "Cancel": "取消",
+        "Apply": "应用",
+        "VantorOff": "普通电源按钮",
+        "VantorOn": "Turbo 加速按钮",
+        "ShowOsd": "显示屏幕提示",
+        "ShowStatus": "显示状态",
+        "Close": "关闭",
+        "Warning": "警告",
+        "OcWarn": "无法在此系统上应用所选的超频配置文件。请在设置中选择其他配置文件。",
+        "PowBtnConfigAltered": "其他程序更改了电源按钮的操作，电源按钮已恢复为普通电源按钮。"
+                               "如需将其用作 Turbo 加速按钮，请在设置中选择“Turbo 加速按钮”。",
+    }),
+    "TraditionalChinese": ("cp950", ["0404", "0C04", "1404"], None, {
+        "PowerButtonAction": "電源按鈕功能",
+        "DisplaySetting": "顯示設定",
+        "VantorProfile": "超頻設定檔",
+        "Cancel": "取消",
+        "Apply": "套用",
+        "VantorOff": "一般電源按鈕",
+        "VantorOn": "Turbo 加速按鈕",
+        "ShowOsd": "顯示螢幕提示",
+        "ShowStatus": "顯示狀態",
+        "Close": "關閉",
+        "Warning": "警告",
+        "OcWarn": "無法在此系統上套用所選的超頻設定檔。請在設定中選擇其他設定檔。",
+        "PowBtnConfigAltered": "其他程式變更了電源按鈕的動作，電源按鈕已恢復為一般電源按鈕。"
+                               "若要將其作為 Turbo 加速按鈕使用，請在設定中選擇「Turbo 加速按鈕」。",
+    }),
+    "Korean": ("cp949", ["0412"], "12", {
+        "PowerButtonAction": "전원 버튼 동작",
+        "DisplaySetting": "표시 설정",
+        "VantorProfile": "터보 프로필",
+        "Cancel": "취소",
+        "Apply": "적용",
+        "VantorOff": "일반 전원 버튼",
+        "VantorOn": "터보 버튼",
+        "ShowOsd": "OSD 표시",
+        "ShowStatus": "상태 표시",
+        "Close": "닫기",
+        "Warning": "경고",
+        "OcWarn": "선택한 터보 프로필을 이 시스템에 적용할 수 없습니다. 설정에서 다른 프로필을 선택하십시오.",
+        "PowBtnConfigAltered": "다른 프로그램이 전원 버튼의 동작을 변경했습니다. 전원 버튼은 다시 일반 전원 버튼으로 "
+                               "작동합니다. 터보 버튼으로 사용하려면 설정에서 '터보 버튼'을 선택하십시오.",
+    }),
+    "Russian": ("cp1251", ["0419"], "19", {
+        "PowerButtonAction": "Назначение кнопки питания",
+        "DisplaySetting": "Отображение",
+        "VantorProfile": "Профиль турбо",
+        "Cancel": "Отмена",
+        "Apply": "Применить",
+        "VantorOff": "Обычная кнопка питания",
+        "VantorOn": "Кнопка турбо",
+        "ShowOsd": "Показывать OSD",
+        "ShowStatus": "Окно состояния",
+        "Close": "Закрыть",
+        "Warning": "Внимание",
+        "OcWarn": "Выбранный профиль турбо нельзя применить в этой системе. Выберите другой профиль в настройках.",
+        "PowBtnConfigAltered": "Другая программа изменила действие кнопки питания. Кнопка снова работает как "
+                               "обычная кнопка питания. Чтобы использовать её как кнопку турбо, выберите "
+                               "«Кнопка турбо» в настройках.",
+    }),
+}
+
+
+def write_ini(path, lines, codepage):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(("\r\n".join(lines) + "\r\n").encode(codepage))
+
+
+def main():
+    target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "LangFiles"
+    listing = ["[Languages]"]
+    for name, (codepage, ids, primary, texts) in LANGUAGES.items():
+        assert sorted(texts) == sorted(KEYS), name
+        listing += [f"{i}={name}" for i in ids]
+        if primary:
+            listing.append(f"{primary}={name}")
+        lines = [f"; Vantor texts: {name}, code page {codepage[2:]}", "[Translations]"]
+        lines += [f"{key}={texts[key]}" for key in KEYS]
+        write_ini(target / name / f"{name}.ini", lines, codepage)
+    write_ini(target / "VdMultiLang.ini", listing, "ascii")
+    print("wrote", len(LANGUAGES), "languages to", target)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,178 @@
+// PNG files into 32-bit bitmaps through imgrw.dll, loaded from the program's folder.
+#include "gfx/PngReader.h"
+#include "../imgrw/PngBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using pngtest::Build;
+using pngtest::Bytes;
+
+namespace {
+
+std::string TempFile(const std::string& name, const Bytes& bytes) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+std::vector<uint8_t> Bytes32(TBitmap& bitmap, int x, int y) {
+    const uint8_t* p = bitmap.ScanLine(y) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+TEST(LoadPng, PixelsBecomeBlueFirstWithStraightAlpha) {
+    const std::string path = TempFile("vantor-alpha.png", Build({3, 1, 8, 6, {255, 0, 0, 128, 10, 20, 30, 0, 1, 2, 3, 255}, {}, {}}));
+    TBitmap bitmap;
+    LoadPng(path, bitmap);
+    ASSERT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(Bytes32(bitmap, 0, 0), (std::vector<uint8_t>{0x00, 0x00, 0xFF, 0x80}));
+    EXPECT_EQ(Bytes32(bitmap, 1, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Bytes32(bitmap, 2, 0), (std::vector<uint8_t>{3, 2, 1, 255}));
+    DeleteFileA(path.c_str());
+}
+
+TEST(LoadPng, WithoutAlphaEveryPixelIsOpaque) {
+    struct Case { const char* kind; pngtest::Spec spec; };
+    const Case cases[] = {{"rgb", {2, 2, 8, 2, Bytes(12, 0x40), {}, {}}},
+                          {"grey", {2, 2, 8, 0, Bytes(4, 0x40), {}, {}}},
+                          {"palette", {2, 2, 8, 3, Bytes(4, 0), {0x40, 0x40, 0x40}, {}}}};
+    for (const Case& c : cases) {
+        const std::string path = TempFile("vantor-opaque.png", Build(c.spec));
+        TBitmap bitmap;
+        LoadPng(path, bitmap);
+        ASSERT_EQ(bitmap.Height(), 2) << c.kind;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) EXPECT_EQ(Bytes32(bitmap, x, y), (std::vector<uint8_t>{0x40, 0x40, 0x40, 255})) << c.kind;
+        DeleteFileA(path.c_str());
+    }
+}
+
+TEST(LoadPng, MissingFileRaisesTheOpenErrorAndOnlyTheFormatChanges) {
+    TBitmap bitmap;
+    bitmap.SetSize(2, 2);
+    bitmap.ScanLine(1)[0] = 0x77;
+    EXPECT_THROW(LoadPng("C:\\no\\such\\file.png", bitmap), EFOpenError);
+    EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.ScanLine(1)[0], 0x77) << "the pixels stay";
+}
+
+TEST(LoadPng, UndecodableFileLeavesTheBitmapAsItWas) {
+    Bytes truncated = Build({4, 4, 8, 6, Bytes(64, 9), {}, {}});
+    truncated.resize(truncated.size() / 2);
+    const std::string path = TempFile("vantor-cut.png", truncated);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    bitmap.SetSize(1, 1);
+    bitmap.ScanLine(0)[0] = 0x42;
+    LoadPng(path, bitmap);
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.ScanLine(0)[0], 0x42);
+    TFileStream stream(path);
+    EXPECT_FALSE(PngManager::Instance().Read(stream, bitmap));
+    DeleteFileA(path.c_str());
+}
+
+namespace {
+
+struct Job {
+    std::string path;
+    uint8_t value;
+    bool ok;
+};
+
+DWORD WINAPI LoadRepeatedly(void* context) {
+    auto* job = static_cast<Job*>(context);
+    job->ok = true;
+    for (int i = 0; i < 20 && job->ok; ++i) {
+        TBitmap bitmap;
+        LoadPng(job->path, bitmap);
+        job->ok = bitmap.Width() == 64 && bitmap.Height() == 64 && bitmap.ScanLine(63)[63 * 4] == job->value;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(LoadPng, ThreadsDecodeDifferentFilesAtOnce) {
+    PngManager::Instance();  // created on the main thread first, as at program start
+    std::vector<Job> jobs;
+    for (uint8_t v = 1; v <= 4; ++v) jobs.push_back({TempFile("vantor-thread" + std::to_string(v) + ".png", Build({64, 64, 8, 2, Bytes(64 * 64 * 3, v), {}, {}})), v, false});
+    std::vector<HANDLE> threads;
+    for (Job& job : jobs) threads.push_back(CreateThread(nullptr, 0, LoadRepeatedly, &job, 0, nullptr));
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    for (HANDLE h : threads) CloseHandle(h);
+    for (const Job& job : jobs) {
+        EXPECT_TRUE(job.ok) << job.path;
+        DeleteFileA(job.path.c_str());
+    }
+}
+
+namespace {
+
+int AppendBytes(void* context, const void* buffer, int count) {
+    auto* out = static_cast<Bytes*>(context);
+    out->insert(out->end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + count);
+    return count;
+}
+
+struct MemoryStream {
+    const Bytes* bytes;
+    size_t pos;
+};
+
+int ReadBytes(void* context, void* buffer, int count) {
+    auto* s = static_cast<MemoryStream*>(context);
+    const size_t n = std::min(static_cast<size_t>(count), s->bytes->size() - s->pos);
+    memcpy(buffer, s->bytes->data() + s->pos, n);
+    s->pos += n;
+    return static_cast<int>(n);
+}
+
+template <typename Function>
+Function Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+// Every export of the library, called the way another client would.
+TEST(Imgrw, AllFourExportsRoundTrip) {
+    HMODULE module = LoadLibraryA("imgrw.dll");
+    ASSERT_NE(module, nullptr);
+    auto allocate = Export<AllocatePngDataFunction>(module, "AllocatePngData");
+    auto write = Export<WritePngExFunction>(module, "WritePngEx");
+    auto read = Export<ReadPngExFunction>(module, "ReadPngEx");
+    auto release = Export<FreePngDataFunction>(module, "FreePngData");
+    ASSERT_TRUE(allocate && write && read && release);
+
+    PngRecord record = {};
+    ASSERT_EQ(allocate(&record, 2, 1, kPngColorTypeRgba), 1);
+    const uint8_t pixels[] = {255, 0, 0, 128, 1, 2, 3, 4};
+    memcpy(record.Rows[0], pixels, sizeof pixels);
+    Bytes png;
+    EXPECT_EQ(write(&record, AppendBytes, &png), 1);
+    release(&record);
+    EXPECT_EQ(record.Rows, nullptr);
+
+    MemoryStream stream{&png, 0};
+    ASSERT_EQ(read(&record, ReadBytes, &stream), 1);
+    EXPECT_EQ(record.ColorType, kPngColorTypeRgba);
+    EXPECT_EQ(memcmp(record.Rows[0], pixels, sizeof pixels), 0);
+    release(&record);
+    EXPECT_EQ(allocate(&record, 20000, 1, kPngColorTypeRgb), 0);
+    FreeLibrary(module);
+}
