@@ -2,6 +2,8 @@
 #include "app/Main.h"
 #include "component/Application.h"
 #include "component/Handles.h"
+#include "forms/Osd.h"
+#include "forms/Status.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
@@ -16,6 +18,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application().Title = "Vantor";
         Application().Initialize();
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
+        Application().CreateForm<TStatusForm>();
+        Application().CreateForm<TOsdForm>();
         mainForm->StartUp();
         Application().Run();
     } catch (const std::exception& e) {
