@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,6 +78,13 @@ void MeasurePress() {
     SetDword("OsdEnabled", 1);
     SetDword("StatusEnabled", 1);
     machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
+    // The power button does nothing in every scheme: the turbo role stands.
+    for (const char* scheme : {"{A1841308-3541-4FAB-BC81-F71556F20B4A}", "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}",
+                               "{381B4222-F694-41F0-9685-FF5BB260DF2E}"}) {
+        const DWORD nothing = 0;
+        SHSetValueA(HKEY_LOCAL_MACHINE, (std::string("Software\\VirtualBoard\\Power Schemes\\") + scheme).c_str(), "ButtonAC",
+                    REG_DWORD, &nothing, sizeof nothing);
+    }
     {
         VantorProcess vantor;
         if (!vantor.Started() || !vantor.RoundTrip()) {
@@ -84,7 +92,10 @@ void MeasurePress() {
             return;
         }
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, vantor.ProcessId());
-        Sleep(500);
+        // The same span without a press, for comparison.
+        const double idleBefore = CpuMs(process);
+        Sleep(2500);
+        const double idleCpu = CpuMs(process) - idleBefore;
         machine.ClearJournal();
         const UINT broadcast = RegisterWindowMessageA("WM_VELD_BROADCAST_MESSAGE");
         LARGE_INTEGER frequency, pressed, now;
@@ -101,6 +112,7 @@ void MeasurePress() {
             if ((cpuFade >= 0 && switchMs >= 0) || ms > 10000) break;
             Sleep(1);
         }
+        std::printf("Vantor.exe CPU time in 2.5 s without a press: %.1f ms\n", idleCpu);
         std::printf("Vantor.exe CPU time during the first 2.5 s after the press: %.1f ms (%.2f%% of 2500 ms)\n", cpuFade,
                     cpuFade / 25.0);
         std::printf("press to the first value written on the board: %.0f ms\n", switchMs);
@@ -110,6 +122,7 @@ void MeasurePress() {
         vantor.WaitForExit(5000);
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ TEST(Osd, IsCentredWithIntegerDivisionAndTakesNoClicksForActivation) {
     EXPECT_TRUE(exStyle & WS_EX_NOACTIVATE);
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
     EXPECT_FALSE(exStyle & WS_EX_TRANSPARENT) << "the display takes its clicks";
+    EXPECT_FALSE(exStyle & WS_EX_APPWINDOW) << "and has no taskbar button";
 }
 
 // The turbo image at full opacity is on the screen, centred, with its own colour bytes (Wine
