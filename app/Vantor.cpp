@@ -3,6 +3,7 @@
 #include "component/Application.h"
 #include "component/Handles.h"
 #include "forms/Osd.h"
+#include "forms/OsdManipulator.h"
 #include "forms/Status.h"
 
 namespace {
@@ -25,6 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::exception& e) {
         Application().ShowException(e);
     }
+    OsdManipulator::Instance().WaitForAnimationEnd();
     Application().DestroyForms();
     return 0;
 }

@@ -126,3 +126,10 @@ void OsdManipulator::ShowStatus() {
 }
 
 void OsdManipulator::HideStatus() { StatusLayout::Instance().Hide(); }
+
+void OsdManipulator::WaitForAnimationEnd() {
+    while (AnimationBusy != 0) {
+        Application().ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}

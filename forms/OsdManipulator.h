@@ -63,6 +63,9 @@ public:
     void ShowStatus();
     void HideStatus() override;
     bool IsAnimating() override { return AnimationBusy == 1; }
+    // Serves the GUI thread's messages until no animation thread runs: at the program's end the
+    // forms must outlive the thread, and a switch it began must not stop between two item writes.
+    void WaitForAnimationEnd();
 
 private:
     OsdManipulator() = default;

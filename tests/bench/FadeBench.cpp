@@ -25,13 +25,6 @@ namespace {
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 constexpr int kFades = 4;
 
-void PumpWhileBusy() {
-    while (AnimationBusy != 0) {
-        Application().ProcessMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-}
-
 double Ms(const FILETIME& a, const FILETIME& b) {
     ULARGE_INTEGER x, y;
     x.LowPart = a.dwLowDateTime, x.HighPart = a.dwHighDateTime;
@@ -56,7 +49,7 @@ void MeasureSteps() {
     TOsdAnimationThread::OnStep = [&](const FadeStep& s) { lateness.push_back(s.elapsed - s.step * kFadeStepMs); };
     for (int i = 0; i < kFades; ++i) {
         OsdManipulator::Instance().ShowTurboOn(true, true, nullptr);
-        PumpWhileBusy();
+        OsdManipulator::Instance().WaitForAnimationEnd();
     }
     TOsdAnimationThread::OnStep = nullptr;
     std::sort(lateness.begin(), lateness.end());

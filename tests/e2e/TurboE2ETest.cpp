@@ -250,6 +250,23 @@ TEST_P(VantorOnTheBoard, PressShowsTheDisplayThenSwitchesAndTheSecondPressUndoes
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kNormalRequest}));
 }
 
+// The close command in the middle of a press's fade: the program ends once the switch is
+// complete, never between two item writes and without touching forms already gone.
+TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_EQ(RunTool(tool + " close"), 0);
+    DWORD code = 1;
+    EXPECT_TRUE(vantor.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+}
+
 // A preset below the board's current FSB cannot be applied: the warning shows and nothing is written.
 TEST_P(VantorOnTheBoard, PresetBelowTheCurrentFsbShowsTheWarningAndWritesNothing) {
     AcpiSetItemValue(kFsb, 115, 2);

@@ -90,7 +90,7 @@ protected:
     void PressAndWait() {
         pressTick = timeGetTime();
         Action().Press();
-        ASSERT_TRUE(WaitForAnimationEnd());
+        OsdManipulator::Instance().WaitForAnimationEnd();
     }
 
     VirtualMachine machine;
@@ -117,7 +117,7 @@ TEST_F(TurboAction, WithoutDisplaysTheSwitchStillWaitsForTheFade) {
     EXPECT_FALSE(g_OsdForm->Visible());
     EXPECT_FALSE(g_StatusForm->Visible());
     EXPECT_EQ(Values(), normal) << "nothing is written before the fade is over";
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_EQ(Values(), (std::vector<uint32_t>{110, 30, 2, 3}));
     EXPECT_TRUE(Engine().IsTurboOn());
     EXPECT_FALSE(g_StatusForm->Visible());
@@ -127,7 +127,7 @@ TEST_F(TurboAction, WithoutDisplaysTheSwitchStillWaitsForTheFade) {
     EXPECT_GE(recorder.steps.back().elapsed, 45 * kFadeStepMs) << "the windowless fade ran its course first";
 
     Action().Press();
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_EQ(Values(), normal);
     EXPECT_FALSE(Engine().IsTurboOn());
     EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
@@ -166,7 +166,7 @@ TEST_F(TurboAction, PresetBelowTheCurrentFsbShowsTheWarningOnly) {
     Action().Press();
     EXPECT_TRUE(g_OsdForm->Visible());
     EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_TRUE(machine.ValueWrites().empty());
     EXPECT_TRUE(tray.states.empty());
     EXPECT_FALSE(Engine().IsTurboOn());

@@ -77,7 +77,7 @@ TEST_P(FeedbackTable, WindowsOpacityFadeAndClosure) {
     // A status fade-in puts its window up from the thread; the rest leave the status window as it was.
     if (c.target != fadeStatus) EXPECT_EQ(g_StatusForm->Visible(), statusBefore);
 
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_FALSE(OsdManipulator::Instance().IsAnimating());
 
     ASSERT_FALSE(recorder.steps.empty());
@@ -150,12 +150,16 @@ TEST(StatusWindow, ShowPlacesItTopRightAtStatusOpacityEvenWhenAlreadyVisible) {
 // Centring with integer division: the left edge of a 227-wide window on 1024 is 398.
 TEST(Osd, IsCentredWithIntegerDivisionAndTakesNoClicksForActivation) {
     const int savedWidth = g_OsdForm->ClientWidth;
-    for (int width : {326, 227}) {
-        g_OsdForm->ClientWidth = width;
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    const struct {
+        int width, leftOn1024;
+    } rows[] = {{326, 349}, {227, 398}};
+    for (const auto& row : rows) {
+        g_OsdForm->ClientWidth = row.width;
         OsdLayout::Instance().Show(osdTurboOn);
         RECT rect;
         GetWindowRect(g_OsdForm->Handle(), &rect);
-        EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+        EXPECT_EQ(rect.left, screen == 1024 ? row.leftOn1024 : (screen - row.width) / 2) << row.width;
         EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - 300) / 2);
         OsdLayout::Instance().Hide();
     }
@@ -199,7 +203,7 @@ TEST(Osd, TurboImageShowsOnTheScreenAndIsGoneAfterTheFade) {
         if (seen != colour) Sleep(10);
     }
     EXPECT_EQ(seen, colour);
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     for (int i = 0; i < 40 && seen == colour; ++i) {
         Application().ProcessMessages();
         seen = screenPixel();
@@ -255,7 +259,7 @@ TEST(Presses, AreDroppedWhileTheWarningRuns) {
         Sleep(200);
     }
     EXPECT_EQ(action.presses, 0);
-    ASSERT_TRUE(WaitForAnimationEnd());
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_EQ(recorder.steps.front().target, fadeOsd);
     director.OnButtonPressed();
     EXPECT_EQ(action.presses, 1);

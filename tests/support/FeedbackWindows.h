@@ -23,16 +23,6 @@ public:
     }
 };
 
-// Serves the GUI thread's messages (the forms belong to it) until the animation thread is over.
-inline bool WaitForAnimationEnd(DWORD boundMs = 30000) {
-    for (DWORD waited = 0; waited < boundMs && AnimationBusy != 0; waited += 10) {
-        Application().ProcessMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    Application().ProcessMessages();
-    return AnimationBusy == 0;
-}
-
 // What the windows looked like when the closure ran.
 struct ClosureView {
     bool ran = false;
