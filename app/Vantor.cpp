@@ -2,6 +2,9 @@
 #include "app/Main.h"
 #include "component/Application.h"
 #include "component/Handles.h"
+#include "forms/Osd.h"
+#include "forms/OsdManipulator.h"
+#include "forms/Status.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
@@ -16,11 +19,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application().Title = "Vantor";
         Application().Initialize();
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
+        Application().CreateForm<TStatusForm>();
+        Application().CreateForm<TOsdForm>();
         mainForm->StartUp();
         Application().Run();
     } catch (const std::exception& e) {
         Application().ShowException(e);
     }
+    OsdManipulator::Instance().WaitForAnimationEnd();
     Application().DestroyForms();
     return 0;
 }

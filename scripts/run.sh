@@ -2,9 +2,10 @@
 # Builds the program and runs it on the virtual board under Wine: chooses the turbo role with a
 # preset through the registry settings, starts it beside the system-control service stand-in,
 # presses the hardware button twice through the board's button tool (turbo on, back to normal),
-# shows the board's values and the service's log around each press, lets ClOcLib.dll's example
-# client change a setting while turbo is on, saves screenshots of what a user sees, and ends it
-# with its close command.
+# shows the board's values before, during and after each press's 2.5 s fade, and the service's
+# log, saves screenshots of what a user sees (the display mid-fade, the status window while turbo
+# is on, the normal state), lets ClOcLib.dll's example client change a setting while turbo is on,
+# and ends it with its close command.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
@@ -43,7 +44,8 @@ reg=$(mktemp --suffix=.reg)
 {
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VELD\\Power Button Setting]\r\n'
   printf '"ButtonAction"=dword:00000000\r\n"ProfileType"=dword:00000002\r\n"PowerButtonDisabled"=dword:00000000\r\n'
-  printf '"PowerButtonAction"=dword:00000003\r\n"PowerButtonEventCode"=dword:00000000\r\n\r\n'
+  printf '"PowerButtonAction"=dword:00000003\r\n"PowerButtonEventCode"=dword:00000000\r\n'
+  printf '"OsdEnabled"=dword:00000001\r\n"StatusEnabled"=dword:00000001\r\n\r\n'
   for scheme in A1841308-3541-4FAB-BC81-F71556F20B4A 8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C 381B4222-F694-41F0-9685-FF5BB260DF2E; do
     printf '[HKEY_LOCAL_MACHINE\\Software\\VirtualBoard\\Power Schemes\\{%s}]\r\n"ButtonAC"=dword:00000000\r\n\r\n' "$scheme"
   done
@@ -62,19 +64,26 @@ sleep 1
 board "Board before the first press:"
 snap 1-started
 
+# The switch comes when the display's 2.5 s fade is over: look during the fade and after it.
 echo "Pressing the button: turbo on"
 wine "$bin/vdbutton.exe" press
-sleep 2
-board "Board after the first press:"
+sleep 1
+snap 2-turbo-on-display-mid-fade
+board "Board during the fade (nothing switched yet):"
+sleep 3
+board "Board after the first press's fade:"
 service_log
-snap 2-turbo-on
+snap 3-turbo-on-status-window
 
 echo "Pressing the button again: back to normal"
 wine "$bin/vdbutton.exe" press
-sleep 2
-board "Board after the second press:"
+sleep 1
+snap 4-turbo-off-display-mid-fade
+board "Board during the fade (still turbo):"
+sleep 3
+board "Board after the second press's fade:"
 service_log
-snap 3-back-to-normal
+snap 5-back-to-normal
 
 # --- Another program changes a setting while turbo is on: ClOcLib.dll's example client -------
 # The library's broadcast makes Vantor forget its turbo state without restoring anything: its
@@ -82,16 +91,16 @@ snap 3-back-to-normal
 another_program_changes_a_setting() {
   echo "Pressing the button: turbo on"
   wine "$bin/vdbutton.exe" press
-  sleep 2
-  snap 4-turbo-before-another-program
+  sleep 4
+  snap 6-turbo-before-another-program
   echo "Another program sets the DRAM voltage through ClOcLib.dll (ClOcExample set dram 7):"
   wine "$bin/ClOcExample.exe" set dram 7 | tr -d '\r' | sed 's/^/  /'
   sleep 1
   service_log
-  snap 5-turbo-left-after-another-program
+  snap 7-turbo-left-after-another-program
   echo "Pressing the button: Vantor no longer counts itself in turbo, so it switches turbo on again"
   wine "$bin/vdbutton.exe" press
-  sleep 2
+  sleep 4
   echo "The items through ClOcLib.dll (ClOcExample list):"
   wine "$bin/ClOcExample.exe" list | tr -d '\r' | sed 's/^/  /'
 }

@@ -39,7 +39,18 @@ std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
     return values;
 }
 
-// Pixels of the turbo tray image's red on the screen (the normal image is grey).
+// The feedback windows of the running program (class and title are the forms' own).
+HWND OsdWindow() { return FindWindowA("TOsdForm", nullptr); }
+HWND StatusWindow() { return FindWindowA("TStatusForm", nullptr); }
+
+bool InsideVisible(HWND window, int x, int y) {
+    RECT rect;
+    return window != nullptr && IsWindowVisible(window) && GetWindowRect(window, &rect) && x >= rect.left && x < rect.right &&
+           y >= rect.top && y < rect.bottom;
+}
+
+// Pixels of the turbo tray image's red on the screen (the normal image is grey), outside the
+// on-screen display and the status window, whose images have red of their own.
 int RedPixelsOnScreen() {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);
@@ -55,8 +66,13 @@ int RedPixelsOnScreen() {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    const HWND osd = OsdWindow(), status = StatusWindow();
     int red = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) red += pixels[i + 2] > 180 && pixels[i + 1] < 120 && pixels[i] < 110;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+            if (p[2] > 180 && p[1] < 120 && p[0] < 110 && !InsideVisible(osd, x, y) && !InsideVisible(status, x, y)) ++red;
+        }
     return red;
 }
 
@@ -165,7 +181,7 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
 
     // The service hears of the switch before the values are written: wait for the tray image.
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
     EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 
@@ -176,14 +192,97 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
 
     // So the next press switches turbo on again instead of back to normal.
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }));
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }, 10000));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }));
-    ASSERT_TRUE(vantor.RoundTrip());  // the switch runs on the program's GUI thread: it is over now
+    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }, 10000));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));  // the last thing the switch does
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kNormalRequest}));
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
+}
+
+// The ids written, in order, among the FSB and the three voltages.
+std::vector<uint32_t> WrittenIds(const std::vector<JournalEntry>& writes) {
+    std::vector<uint32_t> ids;
+    for (const JournalEntry& e : writes)
+        if (e.id == kFsb || e.id == kVcore || e.id == kDram || e.id == kNb) ids.push_back(e.id);
+    return ids;
+}
+
+// The whole press: the display, then the preset's writes (voltages before a higher FSB), the
+// status window and the turbo tray image; the second press undoes it all (FSB first).
+TEST_P(VantorOnTheBoard, PressShowsTheDisplayThenSwitchesAndTheSecondPressUndoesIt) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+    machine.ClearJournal();
+
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    EXPECT_TRUE(WritesBy(machine, vantor).empty()) << "nothing is written while the display fades";
+    ASSERT_EQ(RunTool(tool + " press"), 0);  // dropped: the feedback still runs
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_FALSE(IsWindowVisible(OsdWindow()));
+    EXPECT_TRUE(IsWindowVisible(StatusWindow()));
+    RECT status;
+    GetWindowRect(StatusWindow(), &status);
+    EXPECT_EQ(status.right, GetSystemMetrics(SM_CXSCREEN) - 10);
+    EXPECT_EQ(status.top, 10);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    const std::vector<uint32_t> on = WrittenIds(WritesBy(machine, vantor));
+    ASSERT_EQ(on.size(), 4u);
+    EXPECT_EQ(on.back(), kFsb) << "a higher FSB comes after the voltages";
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest}) << "the second press was dropped";
+
+    machine.ClearJournal();
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+    EXPECT_FALSE(IsWindowVisible(StatusWindow()));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+    const std::vector<uint32_t> off = WrittenIds(WritesBy(machine, vantor));
+    ASSERT_EQ(off.size(), 4u);
+    EXPECT_EQ(off.front(), kFsb) << "a lower FSB comes before the voltages";
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kNormalRequest}));
+}
+
+// The close command in the middle of a press's fade: the program ends once the switch is
+// complete, never between two item writes and without touching forms already gone.
+TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_EQ(RunTool(tool + " close"), 0);
+    DWORD code = 1;
+    EXPECT_TRUE(vantor.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+}
+
+// A preset below the board's current FSB cannot be applied: the warning shows and nothing is written.
+TEST_P(VantorOnTheBoard, PresetBelowTheCurrentFsbShowsTheWarningAndWritesNothing) {
+    AcpiSetItemValue(kFsb, 115, 2);
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    machine.ClearJournal();
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(IsWindowVisible(StatusWindow()));
+    EXPECT_EQ(RedPixelsOnScreen(), 0);
 }
 
 TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckTimersPeriod) {

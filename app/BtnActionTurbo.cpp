@@ -1,0 +1,77 @@
+#include "app/BtnActionTurbo.h"
+
+#include "app/Main.h"
+#include "app/PowerButtonSetting.h"
+#include "forms/OsdManipulator.h"
+#include "kiln/veld/Source/LullLib.h"
+#include "oc/BtnContronLib.h"
+#include "oc/ClOcItemProfile.h"
+
+namespace {
+constexpr UINT kLeaveEnergySaving = WM_USER + 31;
+constexpr WPARAM kEnergySaverSignature = 0x55;
+constexpr DWORD kEnergySaverGraceMs = 500;
+}  // namespace
+
+HWND FindEnergySaverWindow() {
+    HWND window = FindWindowA("TMainForm", "Bravura");
+    return window != nullptr ? window : FindWindowA("TMainForm", "Cantor");
+}
+
+BtnActionTurbo& BtnActionTurbo::Instance() {
+    static BtnActionTurbo* instance = new BtnActionTurbo(BtnContronLib::Instance(), PowerButtonSetting::Instance(),
+                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm);
+    return *instance;
+}
+
+BtnActionTurbo::BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
+                               MainWindowPort& mainWindow, std::function<void(DWORD)> pause)
+    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), pause_(std::move(pause)) {}
+
+void BtnActionTurbo::Press() {
+    const bool osd = settings_.GetOsdEnabled();
+    const bool status = settings_.GetStatusEnabled();
+    if (engine_.IsTurboOn())
+        feedback_.ShowTurboOff(osd, status, [this](int arg) { TurboOffStep(arg); });
+    else if (IsProfileUsable())
+        feedback_.ShowTurboOn(osd, status, [this](int arg) { TurboOnStep(arg); });
+    else
+        feedback_.ShowWarning(nullptr);
+}
+
+bool BtnActionTurbo::IsProfileUsable() {
+    const uint32_t type = settings_.GetProfileType();
+    return type >= engine_.PresetCount() || engine_.PresetRaisesFsb(type);
+}
+
+void BtnActionTurbo::TurboOnStep(int) {
+    LeaveEnergySaving();
+    ApplySelectedProfile();
+    // The status window and the tray image follow the request, whatever the engine achieved.
+    if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
+    mainWindow_.SetTrayState(1);
+}
+
+void BtnActionTurbo::TurboOffStep(int) {
+    engine_.RestoreNormal();
+    feedback_.HideStatus();
+    mainWindow_.SetTrayState(0);
+}
+
+// The energy-saving program is asked to step aside and given a moment to do so. Without the
+// DLL's support there is no level to read, so there is nothing to ask.
+void BtnActionTurbo::LeaveEnergySaving() {
+    if (!lull_.IsSupported() || lull_.GetLevel() == 0) return;
+    HWND saver = FindEnergySaverWindow();
+    if (saver == nullptr) return;
+    PostMessageA(saver, kLeaveEnergySaving, kEnergySaverSignature, 0);
+    pause_(kEnergySaverGraceMs);
+}
+
+void BtnActionTurbo::ApplySelectedProfile() {
+    const uint32_t type = settings_.GetProfileType();
+    if (type < engine_.PresetCount())
+        engine_.ApplyPreset(type);
+    else
+        engine_.ApplyProfileFile(ProfileFolder() + settings_.GetProfileName() + ".oc");
+}

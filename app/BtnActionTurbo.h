@@ -1,0 +1,43 @@
+#pragma once
+// The turbo role: a press plays the feedback and hands it the switch, which runs on the
+// feedback thread once the fade is over. Turbo on or off is the engine's state, not ours.
+#include "app/ButtonAction.h"
+#include "app/DirectorPorts.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+class BtnContronLib;
+class LullLib;
+class OsdManipulator;
+class PowerButtonSetting;
+
+// The window of one of the maker's energy-saving programs, or null.
+HWND FindEnergySaverWindow();
+
+class BtnActionTurbo : public ButtonAction {
+public:
+    static BtnActionTurbo& Instance();
+
+    // `pause` stands for Sleep, so a test can see the wait without timing it.
+    BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
+                   MainWindowPort& mainWindow, std::function<void(DWORD)> pause = Sleep);
+
+    void Press() override;
+    bool IsProfileUsable();
+    void TurboOnStep(int);
+    void TurboOffStep(int);
+
+private:
+    void LeaveEnergySaving();
+    void ApplySelectedProfile();
+
+    BtnContronLib& engine_;
+    PowerButtonSetting& settings_;
+    OsdManipulator& feedback_;
+    LullLib& lull_;
+    MainWindowPort& mainWindow_;
+    std::function<void(DWORD)> pause_;
+};

@@ -1,0 +1,135 @@
+#include "forms/OsdManipulator.h"
+
+#include "component/Application.h"
+#include "forms/OsdLayout.h"
+
+#include <mmsystem.h>
+
+volatile LONG AnimationBusy = 0;
+
+std::function<void(const FadeStep&)> TOsdAnimationThread::OnStep;
+
+namespace {
+
+constexpr std::uint32_t kWarningHoldMs = 10000;
+constexpr std::uint8_t kStatusOpacity = 120;
+
+// The fade sleeps between its steps; a 1 ms timer period lets it wake on the step boundary.
+// Held for one fade only, since a finer period costs the whole system power.
+class FadeTimerResolution {
+public:
+    FadeTimerResolution() : raised_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    ~FadeTimerResolution() {
+        if (raised_) timeEndPeriod(1);
+    }
+    FadeTimerResolution(const FadeTimerResolution&) = delete;
+    FadeTimerResolution& operator=(const FadeTimerResolution&) = delete;
+
+private:
+    bool raised_;
+};
+
+// Clears the busy flag however the thread leaves its work.
+struct BusyRelease {
+    ~BusyRelease() { InterlockedExchange(&AnimationBusy, 0); }
+};
+
+}  // namespace
+
+TOsdAnimationThread::TOsdAnimationThread(std::uint32_t delay) : TThread(true), Delay(delay) {}
+
+void TOsdAnimationThread::Execute() {
+    const BusyRelease release;
+    std::uint32_t maximum = 255;
+    if (Target == fadeStatus) {
+        maximum = kStatusOpacity;
+        if (!FadeOut) StatusLayout::Instance().Show(0);
+    }
+    Sleep(Delay);
+    Fade(maximum);
+    if (FadeOut && Target == fadeOsd) OsdLayout::Instance().Hide();
+    if (FadeOut && Target == fadeStatus) StatusLayout::Instance().Hide();
+    if (OnFinished) OnFinished(0);
+}
+
+// Steps follow the millisecond clock, not the sleeps: a late wake-up skips to the step that is
+// due instead of stretching the fade. Step 0 is never applied.
+void TOsdAnimationThread::Fade(std::uint32_t maximum) {
+    const FadeTimerResolution resolution;
+    const DWORD start = timeGetTime();
+    std::uint32_t elapsed = 0, last = 0;
+    while (elapsed < kFadeMs) {
+        const std::uint32_t step = elapsed / kFadeStepMs;
+        if (step > last) {
+            last = step;
+            Apply(step, FadeValue(maximum, step, FadeOut), elapsed);
+        }
+        const std::uint32_t now = timeGetTime() - start;
+        const std::uint32_t next = (step + 1) * kFadeStepMs;
+        if (now < next) Sleep(next - now);
+        elapsed = timeGetTime() - start;
+    }
+}
+
+void TOsdAnimationThread::Apply(std::uint32_t step, std::uint8_t alpha, std::uint32_t elapsed) {
+    if (Target == fadeOsd) OsdLayout::Instance().SetAlpha(alpha);
+    if (Target == fadeStatus) StatusLayout::Instance().SetAlpha(alpha);
+    if (OnStep) OnStep({Target, step, alpha, elapsed});
+}
+
+OsdManipulator& OsdManipulator::Instance() {
+    static OsdManipulator* instance = new OsdManipulator();
+    return *instance;
+}
+
+void OsdManipulator::Initialize() {
+    StatusLayout::Instance().Initialize();
+    OsdLayout::Instance().Initialize();
+}
+
+void OsdManipulator::StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished) {
+    auto* thread = new TOsdAnimationThread(delay);
+    thread->FreeOnTerminate = true;
+    thread->OnFinished = std::move(onFinished);
+    thread->Target = target;
+    thread->FadeOut = fadeOut;
+    InterlockedExchange(&AnimationBusy, 1);
+    thread->Resume();
+}
+
+void OsdManipulator::ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
+    if (showOsd) {
+        OsdLayout::Instance().Show(osdTurboOn);
+        StartAnimation(fadeOsd, true, 0, std::move(onFinished));
+        return;
+    }
+    StartAnimation(showStatus ? fadeStatus : fadeNothing, false, 0, std::move(onFinished));
+}
+
+void OsdManipulator::ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
+    if (showOsd) {
+        OsdLayout::Instance().Show(osdTurboOff);
+        StartAnimation(fadeOsd, true, 0, std::move(onFinished));
+        return;
+    }
+    StartAnimation(showStatus ? fadeStatus : fadeNothing, true, 0, std::move(onFinished));
+}
+
+void OsdManipulator::ShowWarning(TFinishedEvent onFinished) {
+    OsdLayout::Instance().Show(osdWarning);
+    StartAnimation(fadeOsd, true, kWarningHoldMs, std::move(onFinished));
+}
+
+void OsdManipulator::ShowStatus() {
+    ShowWindow(Application().Handle(), SW_HIDE);
+    StatusLayout::Instance().Show(kStatusOpacity);
+}
+
+void OsdManipulator::HideStatus() { StatusLayout::Instance().Hide(); }
+
+void OsdManipulator::WaitForAnimationEnd() {
+    while (AnimationBusy != 0) {
+        Application().ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}

@@ -1,0 +1,229 @@
+// The turbo action with the real feedback windows and thread, the engine on the virtual board,
+// the settings in the registry and the Lull.dll stand-in; only the tray is a recorder.
+#include "support/FeedbackWindows.h"
+
+#include "app/BtnActionTurbo.h"
+#include "app/PowerButtonSetting.h"
+#include "kiln/veld/Source/LullLib.h"
+#include "oc/BtnContronLib.h"
+#include "support/SysCtrlService.h"
+#include "support/VirtualMachine.h"
+
+#include <shlwapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
+constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
+
+class TrayRecorder : public MainWindowPort {
+public:
+    void SetTrayClick(std::function<void()>) override {}
+    void SetTrayState(int index) override { states.push_back(index); }
+    void EnableCheckTimer(bool) override {}
+    std::vector<int> states;
+};
+
+// A top-level window of the maker's energy-saving program, on this thread.
+class EnergySaver {
+public:
+    explicit EnergySaver(const char* title) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TMainForm";
+        RegisterClassA(&wc);
+        window_ = CreateWindowExA(0, "TMainForm", title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~EnergySaver() { DestroyWindow(window_); }
+    EnergySaver(const EnergySaver&) = delete;
+    EnergySaver& operator=(const EnergySaver&) = delete;
+    HWND Handle() const { return window_; }
+    // The notices queued for the window: wParam of each WM_USER+31.
+    std::vector<WPARAM> Notices() const {
+        std::vector<WPARAM> seen;
+        MSG msg;
+        while (PeekMessageA(&msg, window_, WM_USER + 31, WM_USER + 31, PM_REMOVE)) seen.push_back(msg.wParam);
+        return seen;
+    }
+
+private:
+    HWND window_ = nullptr;
+};
+
+std::vector<uint32_t> Values() {
+    std::vector<uint32_t> values;
+    for (uint32_t id : {kFsb, kVcore, kDram, kNb}) values.push_back(BoardValue(id));
+    return values;
+}
+
+class TurboAction : public ::testing::Test {
+protected:
+    TurboAction() {
+        SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
+        OsdManipulator::Instance().HideStatus();
+    }
+    ~TurboAction() override { SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+
+    BtnActionTurbo& Action() {
+        if (!action_) {
+            engine_ = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll");
+            lull_ = std::make_unique<LullLib>(TestProgramFolder() + "Lull.dll");
+            action_ = std::make_unique<BtnActionTurbo>(*engine_, settings, OsdManipulator::Instance(), *lull_, tray,
+                                                       [this](DWORD ms) { pauses.push_back(ms); });
+            machine.ClearJournal();
+        }
+        return *action_;
+    }
+    BtnContronLib& Engine() { return (Action(), *engine_); }
+    void Choose(bool osd, bool status, uint32_t profileType) {
+        settings.SetOsdEnabled(osd);
+        settings.SetStatusEnabled(status);
+        settings.SetProfileType(profileType);
+    }
+    // A press and its switch, with the step recorder watching.
+    void PressAndWait() {
+        pressTick = timeGetTime();
+        Action().Press();
+        OsdManipulator::Instance().WaitForAnimationEnd();
+    }
+
+    VirtualMachine machine;
+    SysCtrlService service;
+    PowerButtonSetting& settings = PowerButtonSetting::Instance();
+    TrayRecorder tray;
+    StepRecorder recorder;
+    std::vector<DWORD> pauses;
+    DWORD pressTick = 0;
+
+private:
+    std::unique_ptr<BtnContronLib> engine_;
+    std::unique_ptr<LullLib> lull_;
+    std::unique_ptr<BtnActionTurbo> action_;
+};
+
+// Both displays off: nothing shows, the preset is written once the 2.5 s fade of no window is
+// over, and the second press restores the normal values.
+TEST_F(TurboAction, WithoutDisplaysTheSwitchStillWaitsForTheFade) {
+    Choose(false, false, 1);
+    const std::vector<uint32_t> normal = Values();
+    recorder.steps.clear();
+    Action().Press();
+    EXPECT_FALSE(g_OsdForm->Visible());
+    EXPECT_FALSE(g_StatusForm->Visible());
+    EXPECT_EQ(Values(), normal) << "nothing is written before the fade is over";
+    OsdManipulator::Instance().WaitForAnimationEnd();
+    EXPECT_EQ(Values(), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_TRUE(Engine().IsTurboOn());
+    EXPECT_FALSE(g_StatusForm->Visible());
+    EXPECT_EQ(tray.states, std::vector<int>{1});
+    ASSERT_FALSE(recorder.steps.empty());
+    EXPECT_EQ(recorder.steps.front().target, fadeNothing);
+    EXPECT_GE(recorder.steps.back().elapsed, 45 * kFadeStepMs) << "the windowless fade ran its course first";
+
+    Action().Press();
+    OsdManipulator::Instance().WaitForAnimationEnd();
+    EXPECT_EQ(Values(), normal);
+    EXPECT_FALSE(Engine().IsTurboOn());
+    EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kNormalRequest}));
+}
+
+// With the status setting on, turbo on ends with the status window at 120 and turbo off hides it.
+TEST_F(TurboAction, StatusWindowFollowsTurbo) {
+    Choose(true, true, 1);
+    PressAndWait();
+    EXPECT_FALSE(g_OsdForm->Visible());
+    EXPECT_TRUE(g_StatusForm->Visible());
+    EXPECT_EQ(StatusLayout::Instance().Alpha(), 120);
+    PressAndWait();
+    EXPECT_FALSE(g_StatusForm->Visible());
+    EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+}
+
+// A file profile that does not exist: the engine writes nothing, yet the status window and the
+// turbo tray image come, since they follow the request.
+TEST_F(TurboAction, TrayAndStatusFollowTheRequestNotTheResult) {
+    Choose(false, true, Engine().PresetCount());
+    settings.SetProfileName("");
+    PressAndWait();
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_TRUE(g_StatusForm->Visible());
+    EXPECT_EQ(StatusLayout::Instance().Alpha(), 120);
+    EXPECT_EQ(tray.states, std::vector<int>{1});
+}
+
+// A preset whose FSB lies below the current one: the warning, and no write.
+TEST_F(TurboAction, PresetBelowTheCurrentFsbShowsTheWarningOnly) {
+    AcpiSetItemValue(kFsb, 115, 2);
+    Choose(true, true, 1);
+    EXPECT_FALSE(Action().IsProfileUsable());
+    Action().Press();
+    EXPECT_TRUE(g_OsdForm->Visible());
+    EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
+    OsdManipulator::Instance().WaitForAnimationEnd();
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_TRUE(tray.states.empty());
+    EXPECT_FALSE(Engine().IsTurboOn());
+}
+
+TEST_F(TurboAction, ProfileUsability) {
+    struct Row {
+        uint32_t fsb, type;
+        bool usable;
+    };
+    const Row rows[] = {{100, 0, true}, {100, 1, true}, {115, 1, false}, {115, 2, true}, {140, 3, false}, {140, 4, true}, {140, 99, true}};
+    for (const Row& r : rows) {
+        AcpiSetItemValue(kFsb, r.fsb, 2);
+        settings.SetProfileType(r.type);
+        EXPECT_EQ(Action().IsProfileUsable(), r.usable) << "fsb " << r.fsb << " type " << r.type;
+    }
+}
+
+// The energy-saving program is told only when a level is set and it runs; the wait comes only
+// after a notice.
+TEST_F(TurboAction, EnergySaverNotice) {
+    struct Row {
+        const char* lull;
+        bool bravura, cantor;
+        int toBravura, toCantor;
+    };
+    const Row rows[] = {
+        {"support 1\nlevel 0\n", true, true, 0, 0},
+        {"support 1\nlevel 2\n", true, true, 1, 0},
+        {"support 1\nlevel 2\n", false, true, 0, 1},
+        {"support 1\nlevel 2\n", false, false, 0, 0},
+        {"support 0\nlevel 2\n", true, true, 0, 0},
+    };
+    Choose(false, false, 1);
+    for (const Row& r : rows) {
+        machine.SetLullState(std::string(r.lull) + "button 0 0x80000000\n");
+        std::unique_ptr<EnergySaver> bravura, cantor;
+        if (r.bravura) bravura = std::make_unique<EnergySaver>("Bravura");
+        if (r.cantor) cantor = std::make_unique<EnergySaver>("Cantor");
+        pauses.clear();
+        Action().TurboOnStep(0);
+        const size_t toBravura = bravura ? bravura->Notices().size() : 0;
+        const size_t toCantor = cantor ? cantor->Notices().size() : 0;
+        EXPECT_EQ(toBravura, size_t(r.toBravura)) << r.lull;
+        EXPECT_EQ(toCantor, size_t(r.toCantor)) << r.lull;
+        EXPECT_EQ(pauses, r.toBravura + r.toCantor ? std::vector<DWORD>{500} : std::vector<DWORD>{}) << r.lull;
+        Action().TurboOffStep(0);
+    }
+}
+
+TEST_F(TurboAction, NoticeCarriesTheSignature) {
+    machine.SetLullState("support 1\nlevel 1\nbutton 0 0x80000000\n");
+    Choose(false, false, 1);
+    EnergySaver bravura("Bravura");
+    EXPECT_EQ(FindEnergySaverWindow(), bravura.Handle());
+    Action().TurboOnStep(0);
+    EXPECT_EQ(bravura.Notices(), std::vector<WPARAM>{0x55});
+}
+
+}  // namespace
