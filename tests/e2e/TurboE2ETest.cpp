@@ -345,11 +345,10 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 7, 3}));
 
     // The next press switches turbo on again: a turbo notice, not a normal one, and the preset's values.
+    // The preset's notice goes out before its writes: wait for the writes.
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }));
-    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }));
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kTurboRequest}));
-    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp),
