@@ -1,10 +1,27 @@
 #include "sim/imgrw/PngCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+namespace imgrw {
+namespace {
+
+// The decoder's largest honest block is the raw 16-bit RGBA data of the largest image accepted;
+// anything beyond that (a compressed stream that inflates without end) is refused.
+constexpr std::size_t kMaxBlock = kMaxPixels * 8 + kMaxSide * 8;
+
+void* CappedMalloc(std::size_t size) { return size <= kMaxBlock ? std::malloc(size) : nullptr; }
+void* CappedRealloc(void* p, std::size_t size) { return size <= kMaxBlock ? std::realloc(p, size) : nullptr; }
+
+}  // namespace
+}  // namespace imgrw
+
+#define STBI_MALLOC(size) ::imgrw::CappedMalloc(size)
+#define STBI_REALLOC(p, size) ::imgrw::CappedRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_FAILURE_STRINGS
@@ -71,18 +88,30 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// Offsets of the data chunks that hold no data. They change nothing in the image, but the
-// decoder copies their zero bytes into a buffer it has not allocated yet (a null pointer).
-std::vector<std::size_t> EmptyDataChunks(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::size_t> empty;
-    std::size_t pos = 8;  // after the signature
-    while (pos + 12 <= size) {
+// What the chunk walk finds before the decoder sees the bytes.
+struct ChunkScan {
+    bool lengthsFit = true;                // no chunk claims more bytes than the input holds
+    std::vector<std::size_t> emptyData;    // offsets of data chunks without data
+};
+
+// The decoder reserves a chunk's claimed length before reading it, so a small file claiming a
+// huge chunk is refused here. Empty data chunks change nothing in the image, but the decoder
+// would copy their zero bytes into a buffer it has not allocated yet (a null pointer).
+ChunkScan ScanChunks(const std::uint8_t* data, std::size_t size) {
+    ChunkScan scan;
+    std::size_t pos = 8;       // after the signature
+    while (pos + 8 <= size) {  // a chunk's length and type; its check value may be cut off
         const std::uint32_t length = BigEndian32(data + pos);
-        if (length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) empty.push_back(pos);
-        if (length > size - pos - 12) break;
-        pos += 12 + length;
+        const std::uint8_t* type = data + pos + 4;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        if (length > size - pos - 8) {
+            scan.lengthsFit = false;
+            break;
+        }
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) scan.emptyData.push_back(pos);
+        pos += 8 + std::size_t{length} + 4;
     }
-    return empty;
+    return scan;
 }
 
 std::vector<std::uint8_t> WithoutChunks(const std::uint8_t* data, std::size_t size,
@@ -92,7 +121,7 @@ std::vector<std::uint8_t> WithoutChunks(const std::uint8_t* data, std::size_t si
     std::size_t from = 0;
     for (std::size_t chunk : chunks) {
         kept.insert(kept.end(), data + from, data + chunk);
-        from = chunk + 12;
+        from = std::min(chunk + 12, size);
     }
     kept.insert(kept.end(), data + from, data + size);
     return kept;
@@ -103,9 +132,10 @@ std::vector<std::uint8_t> WithoutChunks(const std::uint8_t* data, std::size_t si
 bool DecodePng(const std::uint8_t* data, std::size_t size, PngRecord* record) {
     *record = PngRecord{};
     if (size == 0 || size > kMaxInputBytes) return false;
-    const std::vector<std::size_t> empty = EmptyDataChunks(data, size);
-    if (!empty.empty()) {
-        const std::vector<std::uint8_t> cleaned = WithoutChunks(data, size, empty);
+    const ChunkScan scan = ScanChunks(data, size);
+    if (!scan.lengthsFit) return false;
+    if (!scan.emptyData.empty()) {
+        const std::vector<std::uint8_t> cleaned = WithoutChunks(data, size, scan.emptyData);
         return DecodePng(cleaned.data(), cleaned.size(), record);
     }
     const int length = static_cast<int>(size);

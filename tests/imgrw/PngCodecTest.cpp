@@ -108,7 +108,8 @@ TEST(DecodePng, TruncatedOrCorruptDataFailsCleanly) {
     EXPECT_FALSE(Decode(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}).ok);
 }
 
-// Found by the fuzzer: an empty data chunk first made the decoder copy into a null buffer.
+// Found by the fuzzer: an empty data chunk made the decoder copy into a null buffer. (Its other
+// find, a small file claiming a 2 GB chunk, is among the fuzzer's seeds in regressions/.)
 TEST(DecodePng, EmptyDataChunksChangeNothing) {
     const Bytes plain = Build({2, 1, 8, 2, {1, 2, 3, 4, 5, 6}, {}, {}});
     const std::size_t firstData = 8 + 25;  // signature, header chunk
@@ -122,6 +123,11 @@ TEST(DecodePng, EmptyDataChunksChangeNothing) {
     pngtest::Chunk(onlyEmpty, "IDAT", {});
     pngtest::Chunk(onlyEmpty, "IEND", {});
     EXPECT_FALSE(Decode(onlyEmpty).ok);
+    // An empty data chunk cut off before its check value, at the very end.
+    Bytes cutEmpty(plain.begin(), plain.begin() + firstData);
+    pngtest::Chunk(cutEmpty, "IDAT", {});
+    cutEmpty.resize(cutEmpty.size() - 4);
+    EXPECT_FALSE(Decode(cutEmpty).ok);
 }
 
 namespace {
