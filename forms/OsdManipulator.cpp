@@ -53,7 +53,8 @@ void TOsdAnimationThread::Execute() {
 }
 
 // Steps follow the millisecond clock, not the sleeps: a late wake-up skips to the step that is
-// due instead of stretching the fade. Step 0 is never applied.
+// due instead of stretching the fade. Step 0 is never applied. The clock is timeGetTime, whose
+// resolution follows the timer period; GetTickCount moves in 10-16 ms ticks whatever it is.
 void TOsdAnimationThread::Fade(std::uint32_t maximum) {
     const FadeTimerResolution resolution;
     const DWORD start = timeGetTime();
