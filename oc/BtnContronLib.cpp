@@ -18,7 +18,6 @@ constexpr uint32_t kPresetItemId = 0x05080002;
 constexpr uint32_t kPresetGroup = 5;
 constexpr uint32_t kPresetKey = 2;
 constexpr uint32_t kFsbItemId = 0x03010011;
-constexpr uint32_t kFrugalItemId = 0x0B060001;
 constexpr uint32_t kEndOfPairs = 0xFFFFFFFF;
 
 // The preset's item/value pairs as the board lists them; false when the board cannot say.

@@ -18,6 +18,8 @@ constexpr uint32_t kRatioKey = 0x0013;
 constexpr uint32_t kRatioSelectorKey = 0x00F0;
 constexpr uint32_t kRatioSelectorId = 0x030600F0;
 constexpr uint32_t kRatioControlId = 0x00060008;
+// The board's energy-saving (Frugal) mode switch.
+constexpr uint32_t kFrugalItemId = 0x0B060001;
 constexpr uint32_t kPerEntryRatioId = 0x00060009;
 // Selecting this entry makes the next ratio write reach every entry.
 constexpr uint32_t kAllRatioEntries = 255;

@@ -20,7 +20,6 @@ static_assert(sizeof(ClOcItemInfo) == 52, "the record callers allocate is 52 byt
 
 namespace {
 
-constexpr uint32_t kFrugalModeId = 0x0B060001;
 
 UINT g_broadcastMessage = 0;
 
@@ -114,7 +113,7 @@ int32_t LoadProfile(const char* path) {
 
 int32_t IsFrugalMode() {
     uint32_t value = 0;
-    return ReadItemValue(kFrugalModeId, value) && value != 0;
+    return ReadItemValue(kFrugalItemId, value) && value != 0;
 }
 
 // No exception crosses an export: the caller gets the function's failure value instead.
