@@ -36,7 +36,7 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
 
     broadcastId_ = RegisterWindowMessageA(BroadcastMessageName);
-    Application().OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
+    messageHook_ = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
     if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
     trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
     trayIcon_->SetHint("Vantor");
@@ -47,10 +47,7 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     trayIcon_->SetIcon(*trayImages_[0]);
 }
 
-TMainForm::~TMainForm() {
-    Application().OnMessage = nullptr;
-    g_MainForm = nullptr;
-}
+TMainForm::~TMainForm() { g_MainForm = nullptr; }
 
 void TMainForm::CreateParams(WindowArgs& params) {
     TForm::CreateParams(params);

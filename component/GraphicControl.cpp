@@ -1,16 +1,16 @@
 #include "component/GraphicControl.h"
 
-#include "component/Form.h"
 #include "component/GdiHandles.h"
+#include "component/WinControl.h"
 
 #include <algorithm>
 #include <windowsx.h>
 
-TGraphicControl::TGraphicControl(TForm* parent) : parent_(parent) { parent_->Controls().Insert(this); }
+TGraphicControl::TGraphicControl(TWinControl* parent) : TControl(parent) { parent->Controls().Insert(this); }
 
 TGraphicControl::~TGraphicControl() {
     Invalidate();
-    parent_->Controls().Remove(this);
+    Parent()->Controls().Remove(this);
 }
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
@@ -34,28 +34,12 @@ void TGraphicControl::SetEnabled(bool enabled) {
 }
 
 void TGraphicControl::BringToFront() {
-    parent_->Controls().BringToFront(this);
+    Parent()->Controls().BringToFront(this);
     Invalidate();
 }
 
 void TGraphicControl::Invalidate() {
-    if (parent_->Handle() != nullptr) InvalidateRect(parent_->Handle(), &bounds_, FALSE);
-}
-
-void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove) OnMouseMove(this, TMouseButton::mbLeft, shift, x, y);
-}
-
-void TGraphicControl::Click() {
-    if (OnClick) OnClick(this);
+    if (Parent()->Handle() != nullptr) InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
 }
 
 void TGraphicControls::Insert(TGraphicControl* control) { controls_.push_back(control); }
@@ -127,22 +111,11 @@ constexpr ButtonMessage kButtonMessages[] = {
     {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true},  {WM_MBUTTONUP, TMouseButton::mbMiddle, false},
 };
 
-TShiftState ShiftOf(WPARAM keys) {
-    TShiftState shift = 0;
-    if ((keys & MK_SHIFT) != 0) shift |= ssShift;
-    if ((keys & MK_CONTROL) != 0) shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    if ((keys & MK_LBUTTON) != 0) shift |= ssLeft;
-    if ((keys & MK_RBUTTON) != 0) shift |= ssRight;
-    if ((keys & MK_MBUTTON) != 0) shift |= ssMiddle;
-    return shift;
-}
-
 }  // namespace
 
 bool TGraphicControls::Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const TShiftState shift = ShiftOf(wParam);
+    const TShiftState shift = ShiftFromMouseKeys(wParam);
     if (msg == WM_MOUSEMOVE) {
         TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
         if (target == nullptr) return false;
