@@ -51,8 +51,9 @@ TMainForm::~TMainForm() { g_MainForm = nullptr; }
 
 void TMainForm::CreateParams(WindowArgs& params) {
     TForm::CreateParams(params);
-    // No taskbar button, ever.
+    // No taskbar button, ever, and no owner: it stands for the program.
     params.exStyle = (params.exStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST) & ~static_cast<DWORD>(WS_EX_APPWINDOW);
+    params.parent = nullptr;
 }
 
 void TMainForm::StartUp() {

@@ -1,5 +1,21 @@
 #include "component/Control.h"
 
+namespace {
+
+constexpr TMouseButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, TMouseButton::mbLeft, true},    {WM_LBUTTONUP, TMouseButton::mbLeft, false},
+    {WM_RBUTTONDOWN, TMouseButton::mbRight, true},   {WM_RBUTTONUP, TMouseButton::mbRight, false},
+    {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true},  {WM_MBUTTONUP, TMouseButton::mbMiddle, false},
+};
+
+}  // namespace
+
+const TMouseButtonMessage* FindMouseButtonMessage(UINT msg) {
+    for (const TMouseButtonMessage& m : kButtonMessages)
+        if (m.msg == msg) return &m;
+    return nullptr;
+}
+
 TShiftState ShiftFromMouseKeys(WPARAM keys) {
     TShiftState shift = 0;
     if ((keys & MK_SHIFT) != 0) shift |= ssShift;

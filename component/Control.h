@@ -72,6 +72,14 @@ private:
     TWinControl* parent_;
 };
 
+// A mouse button's message: which button, and whether it went down; null for other messages.
+struct TMouseButtonMessage {
+    UINT msg;
+    TMouseButton button;
+    bool down;
+};
+const TMouseButtonMessage* FindMouseButtonMessage(UINT msg);
+
 // The shift state of a mouse message's key flags.
 TShiftState ShiftFromMouseKeys(WPARAM keys);
 // The shift state of the keyboard now.

@@ -1,27 +1,11 @@
 #include "component/CustomControl.h"
 
+#include <algorithm>
 #include <commctrl.h>
+#include <vector>
 #include <windowsx.h>
 
 namespace {
-
-struct ButtonMessage {
-    UINT msg;
-    TMouseButton button;
-    bool down;
-};
-
-constexpr ButtonMessage kButtonMessages[] = {
-    {WM_LBUTTONDOWN, TMouseButton::mbLeft, true},    {WM_LBUTTONUP, TMouseButton::mbLeft, false},
-    {WM_RBUTTONDOWN, TMouseButton::mbRight, true},   {WM_RBUTTONUP, TMouseButton::mbRight, false},
-    {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true},  {WM_MBUTTONUP, TMouseButton::mbMiddle, false},
-};
-
-const ButtonMessage* FindButtonMessage(UINT msg) {
-    for (const ButtonMessage& m : kButtonMessages)
-        if (m.msg == msg) return &m;
-    return nullptr;
-}
 
 UniqueRegion CopyRegion(HRGN region) {
     UniqueRegion copy(CreateRectRgn(0, 0, 0, 0));
@@ -57,6 +41,8 @@ void TCustomControl::CreateHandle() {
     args.height = Height();
     args.parent = Parent()->Handle();
     CreateFromArgs(args);
+    // A later control lies over the earlier ones, as graphic controls do.
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ApplyRegion(false);
     UpdateHint();
     CreateChildHandles();
@@ -185,9 +171,32 @@ void TCustomControl::DoExit() {
     if (OnExit) OnExit(this);
 }
 
+namespace {
+
+// The controls that take the focus by the tab key, depth first in the order they were made.
+void CollectTabStops(const TWinControl& container, std::vector<TCustomControl*>& stops) {
+    for (TCustomControl* control : container.WinControls()) {
+        HWND window = control->Handle();
+        if (control->TabStop() && window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window))
+            stops.push_back(control);
+        CollectTabStops(*control, stops);
+    }
+}
+
+}  // namespace
+
+// Tab order is the order the controls were made in; the system's own walk would follow the
+// z-order, in which later controls lie on top.
 void TCustomControl::SelectNextTabStop(bool backward) {
-    HWND next = GetNextDlgTabItem(GetAncestor(Handle(), GA_ROOT), Handle(), backward ? TRUE : FALSE);
-    if (next != nullptr && next != Handle()) ::SetFocus(next);
+    TWinControl* root = Parent();
+    while (auto* control = dynamic_cast<TCustomControl*>(root)) root = control->Parent();
+    std::vector<TCustomControl*> stops;
+    CollectTabStops(*root, stops);
+    const auto at = std::find(stops.begin(), stops.end(), this);
+    if (stops.empty() || at == stops.end()) return;
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t next = ((at - stops.begin()) + (backward ? count - 1 : 1)) % count;
+    stops[static_cast<size_t>(next)]->SetFocus();
 }
 
 bool TCustomControl::KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -204,7 +213,7 @@ bool TCustomControl::KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
 // As a button does: the left button captures the mouse, and a release over the control that
 // follows a press on it is a click (before the release's own event).
 bool TCustomControl::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (tooltip_ && (msg == WM_MOUSEMOVE || FindButtonMessage(msg) != nullptr)) {
+    if (tooltip_ && (msg == WM_MOUSEMOVE || FindMouseButtonMessage(msg) != nullptr)) {
         MSG relayed = {Handle(), msg, wParam, lParam, 0, {0, 0}};
         SendMessageA(tooltip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
     }
@@ -226,7 +235,7 @@ bool TCustomControl::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         MouseDown(TMouseButton::mbLeft, shift | ssDouble, x, y);
         return true;
     }
-    const ButtonMessage* button = FindButtonMessage(msg);
+    const TMouseButtonMessage* button = FindMouseButtonMessage(msg);
     if (button == nullptr) return false;
     const bool left = button->button == TMouseButton::mbLeft;
     if (button->down) {

@@ -36,8 +36,7 @@ void TForm::CreateParams(WindowArgs& params) {
     params.style = StyleFor(BorderStyle) | WS_CLIPCHILDREN;
     params.exStyle = ExStyleFor(BorderStyle);
     // The application's hidden window stands for the program; only the main form has a button.
-    // A form made while there is no main form is taken for it.
-    if (Application().MainForm() == nullptr || Application().MainForm() == this) {
+    if (Application().MainForm() == this) {
         params.exStyle |= WS_EX_APPWINDOW;
     } else {
         params.parent = Application().Handle();

@@ -3,7 +3,7 @@
 // the constructor sets the designed properties, CreateHandle then asks the virtual CreateParams
 // for the window's styles and creates it hidden, with the windows of its controls. Derived forms
 // route messages in Dispatch. Every form but the main form is owned by the application's window
-// and has no taskbar button of its own; a form made while there is no main form counts as one.
+// (when it exists) and has no taskbar button of its own.
 #include "component/Control.h"
 #include "component/WinControl.h"
 

@@ -97,22 +97,6 @@ void TGraphicControls::Paint(HWND window, TColor background) {
     EndPaint(window, &ps);
 }
 
-namespace {
-
-struct ButtonMessage {
-    UINT msg;
-    TMouseButton button;
-    bool down;
-};
-
-constexpr ButtonMessage kButtonMessages[] = {
-    {WM_LBUTTONDOWN, TMouseButton::mbLeft, true},    {WM_LBUTTONUP, TMouseButton::mbLeft, false},
-    {WM_RBUTTONDOWN, TMouseButton::mbRight, true},   {WM_RBUTTONUP, TMouseButton::mbRight, false},
-    {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true},  {WM_MBUTTONUP, TMouseButton::mbMiddle, false},
-};
-
-}  // namespace
-
 bool TGraphicControls::Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const TShiftState shift = ShiftFromMouseKeys(wParam);
@@ -122,9 +106,8 @@ bool TGraphicControls::Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
         target->MouseMove(shift, point.x - target->Left(), point.y - target->Top());
         return true;
     }
-    const auto* found = std::find_if(std::begin(kButtonMessages), std::end(kButtonMessages),
-                                     [msg](const ButtonMessage& m) { return m.msg == msg; });
-    if (found == std::end(kButtonMessages)) return false;
+    const TMouseButtonMessage* found = FindMouseButtonMessage(msg);
+    if (found == nullptr) return false;
     TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
     if (target == nullptr) return false;
     const int x = point.x - target->Left();

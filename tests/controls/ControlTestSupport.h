@@ -45,6 +45,15 @@ public:
     static constexpr int Y(int y) { return kFormTop + y; }
 };
 
+// The form the tests on the display share, shown on top and active. It is made once and lives
+// as long as the process: without a window manager, Wine takes two seconds to take down a shown
+// window that was active.
+inline TestForm& ShownForm() {
+    static TestForm* const form = new TestForm();
+    form->ShowOnTop();
+    return *form;
+}
+
 // Everything a control reports through its events, in order.
 struct EventLog {
     std::vector<std::string> entries;

@@ -108,8 +108,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(LookStateMachine, RealInputCases) {
-    TestForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         MouseTo(kBackgroundX, kBackgroundY);
@@ -144,8 +143,7 @@ TEST(LookStateMachine, RealInputCases) {
 }
 
 TEST(LookStateMachine, TabMovesTheFocusAndItsLook) {
-    TestForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     ProbeButton first(&form, 20, 60);
     ProbeButton second(&form, 120, 60);
     first.SetTabStop(true);
@@ -179,8 +177,7 @@ TEST(LookStateMachine, TabMovesTheFocusAndItsLook) {
 }
 
 TEST(LookStateMachine, ClickSetsTheFormsModalResult) {
-    TestForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     ProbeButton button(&form, 120, 60);
     button.SetModalResult(mrCancel);
     ClickAt(button.CentreX(), button.CentreY());
@@ -194,8 +191,7 @@ TEST(LookStateMachine, ClickSetsTheFormsModalResult) {
 }
 
 TEST(LookStateMachine, DoubleClicks) {
-    TestForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     ProbeButton button(&form, 20, 60);
     VdRadioButton radio(&form);
     TBitmap raised;

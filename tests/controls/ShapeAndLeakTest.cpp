@@ -31,7 +31,7 @@ void Disc(TBitmap& bitmap) {
 }  // namespace
 
 TEST(TransparentControl, ClicksOnItsCornersReachWhatLiesBelow) {
-    TestForm form;
+    TestForm& form = ShownForm();
     TImage below(&form);
     Fill(below.Picture.Bitmap, 320, 160, kBelow);
     below.SetAutoSize(true);
@@ -44,7 +44,6 @@ TEST(TransparentControl, ClicksOnItsCornersReachWhatLiesBelow) {
     button.SetBounds(100, 50, 0, 0);
     button.OnClick = [&](TControl*) { clicks.push_back("button"); };
     EXPECT_EQ(button.GetTransparentColor(), kKey) << "taken from the raised bitmap's bottom-left pixel";
-    form.ShowOnTop();
     struct Row { bool transparent; int x, y; const char* clicked; COLORREF seen; };
     const Row rows[] = {
         {true, 102, 52, "below", kBelow},
@@ -118,8 +117,7 @@ void CreateShowDestroy(TestForm& form, TBitmap& face, TBitmap& disc) {
 }  // namespace
 
 TEST(ControlKit, AThousandCreateShowDestroyCyclesLeakNothing) {
-    TestForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     TBitmap face;
     Fill(face, 78, 21, RGB(60, 60, 70));
     TBitmap disc;

@@ -1,6 +1,8 @@
 // Which state bitmap each look and value shows when some are missing, the check box's value
 // cycle, and radio groups formed by parent and exact class.
 #include "ControlTestSupport.h"
+#include "component/Errors.h"
+#include "component/ExeFolder.h"
 #include "component/Panel.h"
 #include "controls/VdButton.h"
 #include "controls/VdCheckBox.h"
@@ -147,11 +149,6 @@ TEST(Substitution, TheControlTakesTheSizeOfItsRaisedBitmap) {
 
 namespace {
 
-class ValueForm : public TestForm {
-public:
-    ValueForm() : TestForm(320, 160) {}
-};
-
 // Every raised, focused and disabled bitmap the control has room for.
 void Skin(VdCustomControl& control, int left, int top) {
     std::set<int> present;
@@ -169,8 +166,7 @@ TEST(CheckBox, RealClicksCycleItsValue) {
         {false, {TCheckBoxState::cbChecked, TCheckBoxState::cbUnchecked, TCheckBoxState::cbChecked}},
         {true, {TCheckBoxState::cbGrayed, TCheckBoxState::cbChecked, TCheckBoxState::cbUnchecked}},
     };
-    ValueForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.allowGrayed ? "grayed allowed" : "grayed not allowed");
         VdCheckBox box(&form);
@@ -208,8 +204,7 @@ public:
 }  // namespace
 
 TEST(RadioButton, RealClicksCheckOneOfTheSameParentAndExactClass) {
-    ValueForm form;
-    form.ShowOnTop();
+    TestForm& form = ShownForm();
     TPanel panel(&form);
     panel.SetBounds(200, 10, 100, 100);
     panel.Color = RGB(60, 60, 60);
@@ -256,4 +251,41 @@ TEST(RadioButton, RealClicksCheckOneOfTheSameParentAndExactClass) {
     EXPECT_EQ(ScreenPixelOnceSettled(TestForm::X(22), TestForm::Y(62), StateColour(R)), StateColour(R));
     MouseTo(TestForm::X(300), TestForm::Y(150));
     Settle();
+}
+
+TEST(Appearance, LoadsWindowsBitmapFilesOnlyWhenAllCanBeRead) {
+    TestForm form;
+    VdButton button(&form);
+    std::string folder = GetResourceFolder();
+    folder.pop_back();  // the separator is added
+    EXPECT_THROW(button.LoadBitmap(folder, "close_n.bmp", "", "close_o.bmp", "missing.bmp"), EComponentError);
+    EXPECT_TRUE(button.IsBitmapEmpty(0)) << "nothing changes when a file cannot be read";
+    EXPECT_TRUE(button.LoadBitmap(folder, "close_n.bmp", "", "close_o.bmp", ""));
+    EXPECT_EQ(button.Width(), 44);
+    EXPECT_TRUE(button.IsBitmapEmpty(lookSunken)) << "an empty name keeps its bitmap";
+    EXPECT_FALSE(button.IsBitmapEmpty(lookFocused));
+    EXPECT_EQ(button.GetTransparentColor(), RGB(0x6B, 0x69, 0x69)) << "the raised file's bottom-left pixel";
+}
+
+TEST(Appearance, IsAViewOntoTheControlsBitmapsAndAssignsCopies) {
+    TestForm form;
+    VdCheckBox box(&form);
+    GiveStates(box, {0, 1, 2, 3});
+    EXPECT_EQ(&box.Appearance().Uncheck().SunkenBmp(), &box.StateBitmap(1));
+    EXPECT_EQ(&box.Appearance().Check().DisabledBmp(), &box.StateBitmap(7));
+    box.Appearance().SetCheck(box.Appearance().Uncheck());
+    for (int look = 0; look < kLooksPerGroup; ++look) {
+        EXPECT_NE(&box.StateBitmap(look + 4), &box.StateBitmap(look));
+        EXPECT_EQ(GetPixel(box.StateBitmap(look + 4).Canvas().Handle(), 1, 1), StateColour(look)) << look;
+    }
+    VdThreeStateFontColor from, to;
+    int changes = 0;
+    to.OnChange = [&](VdCtrlFontColor*) { ++changes; };
+    from.SetSunken(RGB(255, 0, 0));
+    from.SetDisabled(clGray);
+    to.Assign(from);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(to.Sunken(), RGB(255, 0, 0));
+    EXPECT_EQ(to.Focused(), kColorNotSet);
+    EXPECT_EQ(to.Disabled(), clGray);
 }
