@@ -1,8 +1,8 @@
 #include "app/Main.h"
 
 #include "app/Director.h"
-#include "app/ExeFolder.h"
 #include "component/Application.h"
+#include "component/ExeFolder.h"
 #include "oc/Broadcast.h"
 
 TMainForm* g_MainForm = nullptr;

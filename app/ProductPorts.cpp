@@ -4,19 +4,20 @@
 #include "app/Director.h"
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
+#include "app/ProductPorts.h"
 #include "app/StandIns.h"
-#include "forms/OsdManipulator.h"
-#include "oc/BtnContronLib.h"
 
 DirectorPorts ProductDirectorPorts() {
     static auto* settingsDialog = new DoNothingSettingsDialog();
     static auto* warningDialog = new DoNothingWarningDialog();
     static auto* texts = new DoNothingTexts();
+    static auto* engine = new TurboEngineAdapter(BtnContronLib::Instance());
+    static auto* feedback = new FeedbackAdapter(OsdManipulator::Instance());
 
     DirectorPorts ports;
     ports.powerButton = &PowerButtonSetting::Instance();
-    ports.engine = &BtnContronLib::Instance();
-    ports.feedback = &OsdManipulator::Instance();
+    ports.engine = engine;
+    ports.feedback = feedback;
     ports.settingsDialog = settingsDialog;
     ports.warningDialog = warningDialog;
     ports.texts = texts;

@@ -1,6 +1,6 @@
 #include "forms/OsdLayout.h"
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 #include "forms/Osd.h"
 #include "forms/Status.h"
 #include "forms/VdMultiLang.h"

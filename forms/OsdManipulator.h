@@ -2,7 +2,6 @@
 // Sequences the feedback of a turbo switch: which window shows at which opacity, the fade on a
 // worker thread, and the closure that makes the switch once the fade is over. While that thread
 // runs, AnimationBusy is 1 and the mode controller drops button presses.
-#include "app/DirectorPorts.h"
 #include "component/Thread.h"
 
 #include <cstdint>
@@ -52,17 +51,17 @@ private:
     void Apply(std::uint32_t step, std::uint8_t alpha, std::uint32_t elapsed);
 };
 
-class OsdManipulator : public FeedbackPort {
+class OsdManipulator {
 public:
     static OsdManipulator& Instance();
 
-    void Initialize() override;
+    void Initialize();
     void ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished);
     void ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished);
     void ShowWarning(TFinishedEvent onFinished);
     void ShowStatus();
-    void HideStatus() override;
-    bool IsAnimating() override { return AnimationBusy == 1; }
+    void HideStatus();
+    bool IsAnimating() const { return AnimationBusy == 1; }
     // Serves the GUI thread's messages until no animation thread runs: at the program's end the
     // forms must outlive the thread, and a switch it began must not stop between two item writes.
     void WaitForAnimationEnd();

@@ -1,6 +1,6 @@
 #include "forms/VdMultiLang.h"
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 #include "kiln/System/Source/IniAccess.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "gfx/PngReader.h"
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 #include "gfx/PngPixels.h"
 #include "kiln/KilnAssert.h"
 

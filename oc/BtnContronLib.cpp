@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/ExeFolder.h"
 #include "component/DynamicLink.h"
+#include "component/ExeFolder.h"
 #include "kiln/veld/Source/BiosInterface.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/Broadcast.h"

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DirectorPorts.h"
 #include "component/Handles.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "oc/ClOcItemValue.h"
 
-class BtnContronLib : public TurboEnginePort {
+class BtnContronLib {
 public:
     // The engine beside the program's Lull.dll, constructed on first call.
     static BtnContronLib& Instance();
@@ -22,22 +21,22 @@ public:
     BtnContronLib& operator=(const BtnContronLib&) = delete;
 
     // False without the Lull DLL.
-    bool EnableLull() override;
+    bool EnableLull();
     uint32_t PresetCount() const { return uint32_t(m_presetNames.size()); }
     std::string PresetName(uint32_t level) const;
 
     bool IsTurboOn() const { return m_turboOn; }
-    void ClearTurbo() override { m_turboOn = false; }
+    void ClearTurbo() { m_turboOn = false; }
     void ApplyPreset(uint32_t level);
     void ApplyProfileFile(const std::string& path);
     bool PresetRaisesFsb(uint32_t level) const;
     void RestoreNormal();
 
-    ClOcItemValueList& SuspendList() override { return m_suspendList; }
+    ClOcItemValueList& SuspendList() { return m_suspendList; }
     const ClOcItemValueList& NormalList() const { return m_normalList; }
-    void CaptureCurrent(ClOcItemValueList& list) override;
+    void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
-    void RestoreList(ClOcItemValueList& list) override;
+    void RestoreList(ClOcItemValueList& list);
 
 private:
     void FillPresetNames();

@@ -2,10 +2,15 @@
 
 #include <cstring>
 
-#include "kiln/ByteOrder.h"
-
 namespace acpipkg {
 namespace {
+
+// The package's words are little-endian whatever the host's byte order.
+uint32_t Word(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+void AppendWord(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(v >> shift));
+}
 
 constexpr uint32_t kMagic = 0x474B5056;  // "VPKG"
 constexpr uint32_t kHeaderSize = 12;
@@ -13,8 +18,8 @@ constexpr uint32_t kElementHeader = 8;
 
 // Usable size of a block: its claimed size, or 0 when the header is not ours.
 uint32_t BlockSize(const uint8_t* block) {
-    if (kiln::LoadLE32(block) != kMagic) return 0;
-    const uint32_t size = kiln::LoadLE32(block + 4);
+    if (Word(block) != kMagic) return 0;
+    const uint32_t size = Word(block + 4);
     return size >= kHeaderSize && size <= kPackageMax ? size : 0;
 }
 
@@ -22,8 +27,8 @@ uint32_t BlockSize(const uint8_t* block) {
 const uint8_t* CheckedElement(const uint8_t* block, uint32_t size, uint32_t offset) {
     if (offset % 4 != 0 || offset < kHeaderSize || offset > size || size - offset < kElementHeader) return nullptr;
     const uint8_t* element = block + offset;
-    const uint32_t area = kiln::LoadLE32(element + 4);
-    if (kiln::LoadLE32(element) != offset || area < 4 || area % 4 != 0) return nullptr;
+    const uint32_t area = Word(element + 4);
+    if (Word(element) != offset || area < 4 || area % 4 != 0) return nullptr;
     if (area > size - offset - kElementHeader) return nullptr;
     if (element[kElementHeader + area - 1] != 0) return nullptr;
     return element;
@@ -46,8 +51,8 @@ void PackageBuilder::AddString(std::string_view text) {
 
 void PackageBuilder::AddArea(const uint8_t* data, size_t size) {
     std::vector<uint8_t> header;
-    kiln::AppendLE32(header, uint32_t(m_bytes.size()));
-    kiln::AppendLE32(header, uint32_t(size));
+    AppendWord(header, uint32_t(m_bytes.size()));
+    AppendWord(header, uint32_t(size));
     m_bytes.insert(m_bytes.end(), header.begin(), header.end());
     m_bytes.insert(m_bytes.end(), data, data + size);
     ++m_count;
@@ -56,9 +61,9 @@ void PackageBuilder::AddArea(const uint8_t* data, size_t size) {
 std::vector<uint8_t> PackageBuilder::Bytes() const {
     if (m_bytes.size() > kPackageMax) return {};
     std::vector<uint8_t> out;
-    kiln::AppendLE32(out, kMagic);
-    kiln::AppendLE32(out, uint32_t(m_bytes.size()));
-    kiln::AppendLE32(out, m_count);
+    AppendWord(out, kMagic);
+    AppendWord(out, uint32_t(m_bytes.size()));
+    AppendWord(out, m_count);
     out.insert(out.end(), m_bytes.begin() + kHeaderSize, m_bytes.end());
     return out;
 }
@@ -67,14 +72,14 @@ const void* FirstElement(const void* package) {
     if (!package) return nullptr;
     const auto* block = static_cast<const uint8_t*>(package);
     const uint32_t size = BlockSize(block);
-    if (size == 0 || kiln::LoadLE32(block + 8) == 0) return nullptr;
+    if (size == 0 || Word(block + 8) == 0) return nullptr;
     return CheckedElement(block, size, kHeaderSize);
 }
 
 uint32_t ElementCount(const void* package) {
     if (!package) return 0;
     const auto* block = static_cast<const uint8_t*>(package);
-    const uint32_t claimed = BlockSize(block) ? kiln::LoadLE32(block + 8) : 0;
+    const uint32_t claimed = BlockSize(block) ? Word(block + 8) : 0;
     uint32_t count = 0;
     for (const void* e = FirstElement(package); e && count < claimed; e = NextElement(e)) ++count;
     return count;
@@ -84,9 +89,9 @@ uint32_t ElementCount(const void* package) {
 const void* NextElement(const void* element) {
     if (!element) return nullptr;
     const auto* e = static_cast<const uint8_t*>(element);
-    const uint32_t offset = kiln::LoadLE32(e);
+    const uint32_t offset = Word(e);
     const uint8_t* block = e - offset;
-    const uint64_t next = uint64_t(offset) + kElementHeader + kiln::LoadLE32(e + 4);
+    const uint64_t next = uint64_t(offset) + kElementHeader + Word(e + 4);
     const uint32_t size = BlockSize(block);
     if (next >= size) return nullptr;
     return CheckedElement(block, size, uint32_t(next));
@@ -97,7 +102,7 @@ const void* ElementData(const void* element) {
 }
 
 uint32_t DataAsInt(const void* data) {
-    return data ? kiln::LoadLE32(static_cast<const uint8_t*>(data)) : 0;
+    return data ? Word(static_cast<const uint8_t*>(data)) : 0;
 }
 
 const char* DataAsText(const void* data) {

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/PowerSchemeApi.h"
-#include "component/DynamicLink.h"
+#include "kiln/System/Source/PowerSchemeExports.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "sim/LullState.h"
 #include "sim/GuardedExport.h"
@@ -59,6 +58,11 @@ BYTE ReadField(uint32_t* out, uint32_t vlull::LullState::*field) {
     });
 }
 
+template <typename Function>
+Function PowrprofFunction(HMODULE powrprof, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(powrprof, name)));
+}
+
 // The active scheme's AC power button action, when this is Vista or later and the system's
 // Powrprof.dll answers.
 bool ReadSchemeAction(uint32_t& action) {
@@ -67,9 +71,10 @@ bool ReadSchemeAction(uint32_t& action) {
     if (!GetVersionExA(&version) || version.dwMajorVersion < 6) return false;
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, MAX_PATH);
-    const UniqueModule powrprof(LoadLibraryA((std::string(folder) + "\\powrprof.dll").c_str()));
-    const auto getActive = ProcAddress<PowerGetActiveSchemeFn>(powrprof.get(), "PowerGetActiveScheme");
-    const auto read = ProcAddress<PowerReadACValueIndexFn>(powrprof.get(), "PowerReadACValueIndex");
+    const simfiles::OwnedModule powrprof(LoadLibraryA((std::string(folder) + "\\powrprof.dll").c_str()));
+    if (!powrprof) return false;
+    const auto getActive = PowrprofFunction<PowerGetActiveSchemeFn>(powrprof.get(), "PowerGetActiveScheme");
+    const auto read = PowrprofFunction<PowerReadACValueIndexFn>(powrprof.get(), "PowerReadACValueIndex");
     GUID* active = nullptr;
     if (!getActive || !read || getActive(nullptr, &active) != 0 || !active) return false;
     DWORD value = 0;

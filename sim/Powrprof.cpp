@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/PowerSchemeApi.h"
-#include "component/Handles.h"
+#include "kiln/System/Source/PowerSchemeExports.h"
+#include "sim/SimHandles.h"
 
 namespace {
 
@@ -35,16 +35,16 @@ bool IsButtonSetting(const GUID* subGroup, const GUID* setting) {
            IsEqualGUID(*setting, GUID_POWERBUTTON_ACTION);
 }
 
-UniqueRegKey OpenKey(const std::string& path) {
+simfiles::OwnedKey OpenKey(const std::string& path) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return {};
-    return UniqueRegKey(key);
+    return simfiles::OwnedKey(key);
 }
 
 DWORD ReadValue(const GUID& scheme, const char* name, DWORD* value) {
     if (!value) return ERROR_INVALID_PARAMETER;
-    const UniqueRegKey key = OpenKey(std::string(kRootPath) + "\\" + GuidText(scheme));
+    const simfiles::OwnedKey key = OpenKey(std::string(kRootPath) + "\\" + GuidText(scheme));
     DWORD type = 0, size = sizeof *value;
     if (!key || RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
         type != REG_DWORD)
@@ -55,7 +55,7 @@ DWORD ReadValue(const GUID& scheme, const char* name, DWORD* value) {
 DWORD WriteValue(const GUID* scheme, const char* name, DWORD value) {
     for (const GUID* target : kSchemes) {
         if (!IsEqualGUID(*scheme, ALL_POWERSCHEMES_GUID) && !IsEqualGUID(*scheme, *target)) continue;
-        const UniqueRegKey key = OpenKey(std::string(kRootPath) + "\\" + GuidText(*target));
+        const simfiles::OwnedKey key = OpenKey(std::string(kRootPath) + "\\" + GuidText(*target));
         if (!key || RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) != ERROR_SUCCESS)
             return ERROR_ACCESS_DENIED;
     }
@@ -99,7 +99,7 @@ DWORD WINAPI PowerGetActiveScheme(HKEY, GUID** active) {
     *active = static_cast<GUID*>(LocalAlloc(LPTR, sizeof(GUID)));
     if (!*active) return ERROR_NOT_ENOUGH_MEMORY;
     **active = GUID_TYPICAL_POWER_SAVINGS;
-    const UniqueRegKey key = OpenKey(kRootPath);
+    const simfiles::OwnedKey key = OpenKey(kRootPath);
     DWORD type = 0, size = sizeof(GUID);
     GUID stored = {};
     if (key && RegQueryValueExA(key.get(), "Active", nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) == ERROR_SUCCESS &&
@@ -110,7 +110,7 @@ DWORD WINAPI PowerGetActiveScheme(HKEY, GUID** active) {
 
 DWORD WINAPI PowerSetActiveScheme(HKEY, const GUID* scheme) {
     if (!IsKnownScheme(scheme)) return ERROR_FILE_NOT_FOUND;
-    const UniqueRegKey key = OpenKey(kRootPath);
+    const simfiles::OwnedKey key = OpenKey(kRootPath);
     if (!key || RegSetValueExA(key.get(), "Active", 0, REG_BINARY, reinterpret_cast<const BYTE*>(scheme), sizeof(GUID)) != ERROR_SUCCESS)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;

@@ -5,7 +5,7 @@ namespace simfiles {
 namespace {
 
 bool WriteWholeFile(const std::string& path, const std::string& text, DWORD disposition, DWORD access) {
-    UniqueHandle file(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const OwnedHandle file = Own(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file && WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
 }
@@ -29,8 +29,8 @@ std::string PathFromEnvironment(const char* variable, const char* defaultName, H
 std::string BoardStatePath(HMODULE module) { return PathFromEnvironment("VDACPI_STATE", "VdAcpiBoard.state", module); }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const OwnedHandle file = Own(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     text.clear();
     char chunk[4096];

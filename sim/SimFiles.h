@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "component/Handles.h"
+#include "sim/SimHandles.h"
 
 namespace simfiles {
 
@@ -30,7 +30,7 @@ public:
     NamedLock& operator=(const NamedLock&) = delete;
 
 private:
-    UniqueHandle m_mutex;
+    OwnedHandle m_mutex;
 };
 
 }  // namespace simfiles

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "component/Handles.h"
-#include "oc/SysCtrlPipe.h"
+#include "oc/SysCtrlRequest.h"
 #include "sim/SimFiles.h"
 
 namespace {
@@ -87,8 +86,9 @@ int main(int argc, char** argv) {
     }
     const std::string name = std::string("\\\\.\\PIPE\\") + kSysCtrlPipeName;
     for (;;) {
-        UniqueHandle pipe(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                           PIPE_UNLIMITED_INSTANCES, 8192, 8192, 0, nullptr));
+        const simfiles::OwnedHandle pipe = simfiles::Own(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
+                                                                          PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                                                          PIPE_UNLIMITED_INSTANCES, 8192, 8192, 0, nullptr));
         if (!pipe) {
             std::fprintf(stderr, "vdsysctrl: cannot create the pipe (error %lu)\n", GetLastError());
             return 1;

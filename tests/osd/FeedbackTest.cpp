@@ -3,12 +3,13 @@
 #include "support/FeedbackWindows.h"
 
 #include "app/Director.h"
+#include "app/ProductPorts.h"
 #include "spine/DirectorFakes.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 #include "gfx/PngReader.h"
 
 namespace {
@@ -246,7 +247,8 @@ TEST(Presses, AreDroppedWhileTheWarningRuns) {
     } action;
     DirectorPorts ports;
     ports.powerButton = &power;
-    ports.feedback = &OsdManipulator::Instance();
+    FeedbackAdapter feedback(OsdManipulator::Instance());
+    ports.feedback = &feedback;
     ports.noneAction = &action;
     ports.turboAction = &action;
     Director director(ports);

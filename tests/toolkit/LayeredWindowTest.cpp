@@ -5,7 +5,7 @@
 #include "kiln/widget/Source/LayeredWindow.h"
 #include "kiln/widget/Source/TShapedForm.h"
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 #include "gfx/PngReader.h"
 
 #include <gtest/gtest.h>

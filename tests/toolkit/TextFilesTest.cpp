@@ -2,7 +2,7 @@
 #include "forms/VdMultiLang.h"
 #include "kiln/System/Source/IniAccess.h"
 
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 
 #include <gtest/gtest.h>
 

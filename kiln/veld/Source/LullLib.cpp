@@ -1,7 +1,7 @@
 #include "kiln/veld/Source/LullLib.h"
 
-#include "app/ExeFolder.h"
 #include "component/DynamicLink.h"
+#include "component/ExeFolder.h"
 #include "kiln/KilnAssert.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 
 std::string ExeFolderFromPath(const std::string& path) {
     const size_t backslash = path.rfind('\\');

@@ -1,4 +1,4 @@
-#include "app/ExeFolder.h"
+#include "component/ExeFolder.h"
 
 #include <windows.h>
 

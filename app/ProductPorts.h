@@ -1,0 +1,30 @@
+#pragma once
+// The engine and the display as the mode controller sees them: each keeps its own interface, and
+// these adapters turn it into the controller's narrow ports.
+#include "app/DirectorPorts.h"
+#include "forms/OsdManipulator.h"
+#include "oc/BtnContronLib.h"
+
+class TurboEngineAdapter : public TurboEnginePort {
+public:
+    explicit TurboEngineAdapter(BtnContronLib& engine) : m_engine(engine) {}
+    bool EnableLull() override { return m_engine.EnableLull(); }
+    void ClearTurbo() override { m_engine.ClearTurbo(); }
+    ClOcItemValueList& SuspendList() override { return m_engine.SuspendList(); }
+    void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
+    void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
+
+private:
+    BtnContronLib& m_engine;
+};
+
+class FeedbackAdapter : public FeedbackPort {
+public:
+    explicit FeedbackAdapter(OsdManipulator& feedback) : m_feedback(feedback) {}
+    void Initialize() override { m_feedback.Initialize(); }
+    bool IsAnimating() override { return m_feedback.IsAnimating(); }
+    void HideStatus() override { m_feedback.HideStatus(); }
+
+private:
+    OsdManipulator& m_feedback;
+};

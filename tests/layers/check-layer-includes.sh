@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The layers' include rule, read from the sources as they stand:
+#  - no file outside app/ (and tests/) includes a header of app/;
+#  - nothing in oc/, kiln/, gfx/, component/ or sim/ includes from forms/, controls/ or app/;
+#  - every product folder includes from itself and the layers below it only:
+#      component -> kiln -> gfx -> oc -> oclib,  component/kiln/gfx/oc -> controls -> forms -> app;
+#  - sim/ includes nothing of the product but the outside parts' interface declarations.
+# The header-only declarations shared across layers may be included from any product folder.
+#
+#   check-layer-includes.sh ROOT INTERFACE-HEADER... -- SHARED-HEADER...
+set -euo pipefail
+root=$1; shift
+interfaces=() shared=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do interfaces+=("$1"); shift; done
+[ $# -gt 0 ] && shift
+shared=("$@")
+
+declare -A below=(
+  [component]="component"
+  [kiln]="kiln component"
+  [gfx]="gfx kiln component"
+  [oc]="oc gfx kiln component"
+  [oclib]="oclib oc gfx kiln component"
+  [controls]="controls oc gfx kiln component"
+  [forms]="forms controls oc gfx kiln component"
+  [app]="app forms controls oc gfx kiln component"
+  [sim]="sim"
+)
+
+contains() { local item=$1; shift; for x in "$@"; do [ "$x" = "$item" ] && return 0; done; return 1; }
+
+# Whether a file of `from` may include `path` (relative to the project root).
+allowed() {
+  local from=$1 path=$2 folder=${2%%/*}
+  [ -n "${below[$folder]:-}" ] || return 0                  # not ours: a system or library header
+  contains "$folder" ${below[$from]} && return 0
+  contains "$path" "${interfaces[@]}" && return 0
+  [ "$from" != sim ] && contains "$path" "${shared[@]}" && return 0
+  return 1
+}
+
+cd "$root"
+violations=0 checked=0
+while IFS=: read -r file line text; do
+  from=${file%%/*}
+  path=${text#*[\"<]}
+  checked=$((checked + 1))
+  if [[ $path == ../* ]] || ! allowed "$from" "$path"; then
+    echo "$file:$line: $from/ includes \"$path\""
+    violations=$((violations + 1))
+  fi
+done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+' --include='*.h' --include='*.hpp' \
+         --include='*.c' --include='*.cpp' "${!below[@]}")
+
+if [ "$violations" -ne 0 ]; then
+  echo "$violations of $checked includes point up the layers or into the program from the virtual board"
+  exit 1
+fi
+echo "$checked includes follow the layers"
