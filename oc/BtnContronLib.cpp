@@ -7,7 +7,9 @@
 #include "kiln/veld/Source/BiosInterface.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/Broadcast.h"
+#include "oc/BroadcastMessage.h"
 #include "oc/ClOcItemProfile.h"
+#include "oc/OcSettings.h"
 #include "oc/SysCtrlPipeClient.h"
 #include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
@@ -31,23 +33,6 @@ bool FetchPresetPairs(uint32_t level, ClOcItemValueList& pairs) {
     return true;
 }
 
-bool FrugalModeOn() {
-    uint32_t value = 0;
-    return ReadItemValue(kFrugalItemId, value) && value != 0;
-}
-
-// Every visible item of group 3 but the CPU ratio, with its current index; an item that cannot
-// be read keeps the index its record reports, so writing the pair back changes nothing.
-void AppendGroupItems(GroupItemIterator& group, ClOcItemValueList& list) {
-    for (; !group.IsEnd(); group.Next()) {
-        const std::unique_ptr<BiosItem> item = group.CreateItem();
-        if (IsItemHidden(*item) || ItemKey(item->Id()) == kRatioKey) continue;
-        uint32_t value = uint32_t(item->GetRecordIndex());
-        ReadItemValue(item->Id(), value);
-        list.push_back({item->Id(), value});
-    }
-}
-
 void NotifyService(uint32_t argument1) { SysCtrlPipeClient::Instance().Notify(argument1, 0, 0); }
 
 }  // namespace
@@ -64,7 +49,7 @@ BtnContronLib::BtnContronLib(const std::string& lullPath) {
     const auto init = ProcAddress<LullInitFn>(m_lull.get(), "LullInit");
     m_lullEnable = ProcAddress<LullEnableFn>(m_lull.get(), "LullEnable");
     if (init) init();
-    m_broadcastId = RegisterWindowMessageA(BroadcastMessageName);
+    m_broadcastId = RegisterBroadcastMessage();
     FillPresetNames();
     CaptureCurrent(m_normalList);
 }
@@ -85,29 +70,15 @@ void BtnContronLib::FillPresetNames() {
     for (uint32_t i = 0; i < preset->GetIndexCount(); ++i) m_presetNames.push_back(preset->IndexToString(i));
 }
 
-void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) {
-    GroupItemIterator group;
-    group.Open(kOcGroup);
-    list.clear();
-    const VdOcRatio& ratio = VdOcRatio::Instance();
-    if (ratio.EntryCount() != 0) {
-        std::vector<uint32_t> values;
-        ratio.ReadValues(values);
-        for (uint32_t value : values) list.push_back({ratio.ItemId(), value});
-    }
-    AppendGroupItems(group, list);
-}
+void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) { list = CaptureCurrentValues(RatioPairs::First); }
 
+// The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
 void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
-    GroupItemIterator group;
-    group.Open(kOcGroup);
-    list.clear();
     const VdOcRatio& ratio = VdOcRatio::Instance();
-    if (ratio.EntryCount() != 0) {
-        const uint32_t copies = ratio.PerEntry() ? ratio.EntryCount() : 1;
-        list.assign(copies, {ratio.ItemId(), uint32_t(ratio.RecordIndex())});
-    }
-    AppendGroupItems(group, list);
+    list.clear();
+    if (ratio.EntryCount() != 0) list.assign(ratio.PerEntry() ? ratio.EntryCount() : 1, {ratio.ItemId(), uint32_t(ratio.RecordIndex())});
+    const ClOcItemValueList others = CaptureCurrentValues(RatioPairs::None);
+    list.insert(list.end(), others.begin(), others.end());
 }
 
 void BtnContronLib::RestoreList(ClOcItemValueList& list) {
@@ -164,6 +135,5 @@ void BtnContronLib::RestoreNormal() {
 
 // Without the Lull DLL the message was never registered: nothing to post then.
 void BtnContronLib::PostBroadcast() const {
-    if (m_broadcastId == 0) return;
-    PostMessageA(HWND_BROADCAST, m_broadcastId, MakeBroadcastWParam(BroadcastOcChanged), OcChangedBySelf);
+    if (m_broadcastId != 0) PostOcSettingsChanged(m_broadcastId, OcChangedBySelf);
 }
