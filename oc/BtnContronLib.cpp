@@ -6,8 +6,8 @@
 
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
-#include "kiln/veld/Source/BiosInterface.h"
 #include "kiln/System/Source/BasicNamedPipe.h"
+#include "kiln/veld/Source/BiosInterface.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/Broadcast.h"
 #include "oc/BroadcastMessage.h"

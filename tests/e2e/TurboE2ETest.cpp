@@ -80,6 +80,10 @@ int RedPixelsOnScreen() {
     return red;
 }
 
+// A switch into turbo is over: the status window comes after its writes, the turbo tray image
+// last. (Red alone can be the on-screen display's, still on the screen just after it was hidden.)
+bool TurboShown() { return IsWindowVisible(StatusWindow()) && RedPixelsOnScreen() > 20; }
+
 template <typename Condition>
 bool Eventually(Condition condition, DWORD ms = 5000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
@@ -223,7 +227,7 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
 
     // The service hears of the switch before the values are written: wait for the tray image.
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_TRUE(Eventually(TurboShown, 10000));
     EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 
@@ -235,7 +239,7 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
     // So the next press switches turbo on again instead of back to normal.
     ASSERT_EQ(RunTool(tool + " press"), 0);
     ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }, 10000));
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_TRUE(Eventually(TurboShown, 10000));
     ASSERT_EQ(RunTool(tool + " press"), 0);
     ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }, 10000));
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));  // the last thing the switch does
@@ -267,7 +271,7 @@ TEST_P(VantorOnTheBoard, PressShowsTheDisplayThenSwitchesAndTheSecondPressUndoes
     EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
     EXPECT_TRUE(WritesBy(machine, vantor).empty()) << "nothing is written while the display fades";
     ASSERT_EQ(RunTool(tool + " press"), 0);  // dropped: the feedback still runs
-    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
     EXPECT_FALSE(IsWindowVisible(OsdWindow()));
     EXPECT_TRUE(IsWindowVisible(StatusWindow()));
     RECT status;
@@ -380,7 +384,7 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     ASSERT_TRUE(vantor.Started());
     const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    ASSERT_TRUE(Eventually(TurboShown));
 
     ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
@@ -402,7 +406,7 @@ protected:
     // A press that switches turbo on, complete with its tray image.
     void PressIntoTurbo() {
         ASSERT_EQ(RunTool(Tool() + " press"), 0);
-        ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+        ASSERT_TRUE(Eventually(TurboShown, 10000));
     }
 };
 
