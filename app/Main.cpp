@@ -2,8 +2,10 @@
 
 #include "app/Director.h"
 #include "component/Application.h"
+#include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
 #include "oc/Broadcast.h"
+#include "oc/BroadcastMessage.h"
 
 TMainForm* g_MainForm = nullptr;
 
@@ -11,8 +13,7 @@ namespace {
 
 // Windows XP has no user-interface privilege filter, so the function is looked up once.
 using ChangeWindowMessageFilterFn = BOOL(WINAPI*)(UINT message, DWORD flag);
-const auto g_ChangeWindowMessageFilter = reinterpret_cast<ChangeWindowMessageFilterFn>(
-    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilter")));
+const auto g_ChangeWindowMessageFilter = ProcAddress<ChangeWindowMessageFilterFn>("user32.dll", "ChangeWindowMessageFilter");
 constexpr DWORD kMsgFltAdd = 1;
 
 std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
@@ -35,7 +36,7 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     CheckTimer.SetInterval(5000);
     CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
 
-    broadcastId_ = RegisterWindowMessageA(BroadcastMessageName);
+    broadcastId_ = RegisterBroadcastMessage();
     messageHook_ = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
     if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
     trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
@@ -75,6 +76,18 @@ void TMainForm::SetTrayState(int index) {
 void TMainForm::SetTrayClick(std::function<void()> handler) { trayIcon_->OnClick = std::move(handler); }
 
 void TMainForm::EnableCheckTimer(bool enabled) { CheckTimer.SetEnabled(enabled); }
+
+// Switches report from the feedback thread: the tray belongs to the GUI thread.
+void TMainForm::ShowBalloon(const std::string& text) {
+    const auto show = [this, &text] {
+        trayIcon_->SetBalloonText(text);
+        trayIcon_->ShowBalloon();
+    };
+    if (Application().IsGuiThread())
+        show();
+    else
+        Application().Synchronize(show);
+}
 
 void TMainForm::AppMessage(MSG& msg, bool& handled) {
     // Every top-level window gets its own copy of a broadcast: act on the application window's only.

@@ -8,3 +8,9 @@ Fn ProcAddress(HMODULE module, const char* name) {
     if (module == nullptr) return nullptr;
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
+
+// In a DLL the process has already loaded, such as user32.dll.
+template <typename Fn>
+Fn ProcAddress(const char* loadedModule, const char* name) {
+    return ProcAddress<Fn>(GetModuleHandleA(loadedModule), name);
+}

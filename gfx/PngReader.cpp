@@ -1,15 +1,11 @@
 #include "gfx/PngReader.h"
 
+#include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
 #include "gfx/PngPixels.h"
 #include "kiln/KilnAssert.h"
 
 namespace {
-
-template <typename Function>
-Function Entry(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 int ReadFromStream(void* context, void* buffer, int count) { return static_cast<TFileStream*>(context)->Read(buffer, count); }
 
@@ -29,10 +25,10 @@ PngManager& PngManager::Instance() {
 
 PngManager::PngManager() : m_hinst(LoadLibraryA((GetExeFolder() + "imgrw.dll").c_str())) {
     KILN_ASSERT(m_hinst);
-    m_readPngEx = Entry<ReadPngExFunction>(m_hinst.get(), "ReadPngEx");
-    m_writePngEx = Entry<WritePngExFunction>(m_hinst.get(), "WritePngEx");
-    m_freePngData = Entry<FreePngDataFunction>(m_hinst.get(), "FreePngData");
-    m_allocatePngData = Entry<AllocatePngDataFunction>(m_hinst.get(), "AllocatePngData");
+    m_readPngEx = ProcAddress<ReadPngExFunction>(m_hinst.get(), "ReadPngEx");
+    m_writePngEx = ProcAddress<WritePngExFunction>(m_hinst.get(), "WritePngEx");
+    m_freePngData = ProcAddress<FreePngDataFunction>(m_hinst.get(), "FreePngData");
+    m_allocatePngData = ProcAddress<AllocatePngDataFunction>(m_hinst.get(), "AllocatePngData");
 }
 
 bool PngManager::Read(TFileStream& stream, TBitmap& bitmap) {

@@ -6,12 +6,11 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "kiln/veld/Source/BiosInterface.h"
-#include "oc/Broadcast.h"
+#include "oc/BroadcastMessage.h"
 #include "oc/ClOcItemProfile.h"
+#include "oc/OcSettings.h"
 #include "oc/SysCtrlPipe.h"
 #include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
@@ -20,11 +19,10 @@ static_assert(sizeof(ClOcItemInfo) == 52, "the record callers allocate is 52 byt
 
 namespace {
 
-
 UINT g_broadcastMessage = 0;
 
 // Tells the tray program (and anyone listening) that another program changed the settings.
-void PostOcChanged() { PostMessageA(HWND_BROADCAST, g_broadcastMessage, MakeBroadcastWParam(BroadcastOcChanged), 0); }
+void PostOcChanged() { PostOcSettingsChanged(g_broadcastMessage, 0); }
 
 BiosItem* SlotItem(size_t slot) { return VdOcPrimaryItemSet::Instance().Slot(slot); }
 
@@ -70,35 +68,10 @@ int32_t Set(size_t slot, uint32_t index) {
     return 1;
 }
 
-// An item whose read fails keeps the index the BIOS reported with its record, as the ratio does.
-uint32_t CurrentIndex(const BiosItem& item) {
-    uint32_t value = uint32_t(item.GetRecordIndex());
-    ReadItemValue(item.Id(), value);
-    return value;
-}
-
-// The visible items of group 3 in group order; the ratio gives one pair per entry.
-ClOcItemValueList CurrentSettings() {
-    ClOcItemValueList list;
-    GroupItemIterator group;
-    if (!group.Open(kOcGroup)) return list;
-    for (; !group.IsEnd(); group.Next()) {
-        const std::unique_ptr<BiosItem> item = group.CreateItem();
-        if (IsItemHidden(*item)) continue;
-        if (ItemKey(item->Id()) != kRatioKey) {
-            list.push_back({item->Id(), CurrentIndex(*item)});
-            continue;
-        }
-        std::vector<uint32_t> ratios;
-        VdOcRatio::Instance().ReadValues(ratios);
-        for (uint32_t value : ratios) list.push_back({item->Id(), value});
-    }
-    return list;
-}
-
+// The ratio's pairs stand where the ratio item stands in group 3.
 int32_t SaveProfile(const char* path) {
     VdOcPrimaryItemSet::Instance();
-    const ClOcItemValueList list = CurrentSettings();
+    const ClOcItemValueList list = CaptureCurrentValues(RatioPairs::AtRatioItem);
     if (path) WriteProfileFile(path, list);
     return 1;
 }
@@ -109,11 +82,6 @@ int32_t LoadProfile(const char* path) {
     VdOcPrimaryItemSet::Instance().Apply(loaded ? profile.Items() : ClOcItemValueList());
     PostOcChanged();
     return 1;
-}
-
-int32_t IsFrugalMode() {
-    uint32_t value = 0;
-    return ReadItemValue(kFrugalItemId, value) && value != 0;
 }
 
 // No exception crosses an export: the caller gets the function's failure value instead.
@@ -129,7 +97,7 @@ int32_t Guarded(int32_t failure, Body body) noexcept {
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) g_broadcastMessage = RegisterWindowMessageA(BroadcastMessageName);
+    if (reason == DLL_PROCESS_ATTACH) g_broadcastMessage = RegisterBroadcastMessage();
     return TRUE;
 }
 
@@ -152,4 +120,4 @@ int32_t CLOCLIB_API ClOcSetNbCoreVolt(uint32_t index) { return Guarded(0, [&] { 
 int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(1, [&] { return SaveProfile(path); }); }
 int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(1, [&] { return LoadProfile(path); }); }
 
-int32_t CLOCLIB_API ClOcIsFrugalMode(void) { return Guarded(0, [] { return IsFrugalMode(); }); }
+int32_t CLOCLIB_API ClOcIsFrugalMode(void) { return Guarded(0, [] { return int32_t(FrugalModeOn()); }); }

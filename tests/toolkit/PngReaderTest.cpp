@@ -1,4 +1,5 @@
 // PNG files into 32-bit bitmaps through imgrw.dll, loaded from the program's folder.
+#include "component/DynamicLink.h"
 #include "gfx/PngReader.h"
 #include "../imgrw/PngBuilder.h"
 
@@ -142,21 +143,16 @@ int ReadBytes(void* context, void* buffer, int count) {
     return static_cast<int>(n);
 }
 
-template <typename Function>
-Function Export(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 // Every export of the library, called the way another client would.
 TEST(Imgrw, AllFourExportsRoundTrip) {
     HMODULE module = LoadLibraryA("imgrw.dll");
     ASSERT_NE(module, nullptr);
-    auto allocate = Export<AllocatePngDataFunction>(module, "AllocatePngData");
-    auto write = Export<WritePngExFunction>(module, "WritePngEx");
-    auto read = Export<ReadPngExFunction>(module, "ReadPngEx");
-    auto release = Export<FreePngDataFunction>(module, "FreePngData");
+    auto allocate = ProcAddress<AllocatePngDataFunction>(module, "AllocatePngData");
+    auto write = ProcAddress<WritePngExFunction>(module, "WritePngEx");
+    auto read = ProcAddress<ReadPngExFunction>(module, "ReadPngEx");
+    auto release = ProcAddress<FreePngDataFunction>(module, "FreePngData");
     ASSERT_TRUE(allocate && write && read && release);
 
     PngRecord record = {};

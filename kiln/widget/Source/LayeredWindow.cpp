@@ -1,16 +1,12 @@
 #include "kiln/widget/Source/LayeredWindow.h"
 
+#include "component/DynamicLink.h"
 #include "component/GdiHandles.h"
 #include "kiln/KilnAssert.h"
 #include "kiln/widget/Source/Premultiply.h"
 
 namespace kiln {
 namespace {
-
-template <typename Function>
-Function User32Function(const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-}
 
 void RemoveLayering(HWND window, bool clickThrough) {
     if (UpdateLayeredStyle(window, false, clickThrough))
@@ -50,7 +46,7 @@ bool UpdateLayeredStyle(HWND window, bool layered, bool clickThrough) {
 }
 
 LayeredWindowMaker::LayeredWindowMaker()
-    : m_setLayeredWindowAttributes(User32Function<SetLayeredWindowAttributesFunction>("SetLayeredWindowAttributes")) {}
+    : m_setLayeredWindowAttributes(ProcAddress<SetLayeredWindowAttributesFunction>("user32.dll", "SetLayeredWindowAttributes")) {}
 
 BOOL LayeredWindowMaker::Apply(HWND window) {
     KILN_ASSERT(IsEnabled());
@@ -102,7 +98,7 @@ void TLayeredFormMaker::SetAlpha(std::uint8_t alpha) {
 }
 
 PerPixelLayeredWindowBase::PerPixelLayeredWindowBase()
-    : m_updateLayeredWindow(User32Function<UpdateLayeredWindowFunction>("UpdateLayeredWindow")) {}
+    : m_updateLayeredWindow(ProcAddress<UpdateLayeredWindowFunction>("user32.dll", "UpdateLayeredWindow")) {}
 
 BOOL PerPixelLayeredWindowBase::Apply(HWND window, TBitmap& bitmap) {
     HBITMAP h = GetBitmapHandle(bitmap);

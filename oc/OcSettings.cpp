@@ -1,0 +1,76 @@
+#include "oc/OcSettings.h"
+
+#include <memory>
+#include <vector>
+
+#include "kiln/veld/Source/BiosInterface.h"
+#include "oc/VdOcItemSet.h"
+#include "oc/WrittenValues.h"
+
+namespace {
+
+uint32_t CurrentIndex(const BiosItem& item) {
+    uint32_t value = uint32_t(item.GetRecordIndex());
+    ReadItemValue(item.Id(), value);
+    return value;
+}
+
+// Reading the ratio selects its entries one after the other.
+void AppendRatioValues(uint32_t id, ClOcItemValueList& list) {
+    std::vector<uint32_t> values;
+    VdOcRatio::Instance().ReadValues(values);
+    for (uint32_t value : values) list.push_back({id, value});
+}
+
+RatioShape ShapeOf(const VdOcRatio& ratio) {
+    RatioShape shape;
+    shape.id = ratio.ItemId();
+    shape.writable = ratio.Usable();
+    shape.perEntry = ratio.PerEntry();
+    shape.entries = ratio.EntryCount();
+    return shape;
+}
+
+}  // namespace
+
+ClOcItemValueList CaptureCurrentValues(RatioPairs ratio) {
+    ClOcItemValueList list;
+    GroupItemIterator group;
+    const bool opened = group.Open(kOcGroup);
+    if (ratio == RatioPairs::First && VdOcRatio::Instance().EntryCount() != 0) AppendRatioValues(VdOcRatio::Instance().ItemId(), list);
+    if (!opened) return list;
+    for (; !group.IsEnd(); group.Next()) {
+        const std::unique_ptr<BiosItem> item = group.CreateItem();
+        if (IsItemHidden(*item)) continue;
+        if (ItemKey(item->Id()) != kRatioKey)
+            list.push_back({item->Id(), CurrentIndex(*item)});
+        else if (ratio == RatioPairs::AtRatioItem)
+            AppendRatioValues(item->Id(), list);
+    }
+    return list;
+}
+
+bool FrugalModeOn() {
+    uint32_t value = 0;
+    return ReadItemValue(kFrugalItemId, value) && value != 0;
+}
+
+std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written) {
+    const VdOcRatio& ratio = VdOcRatio::Instance();
+    const ClOcItemValueList expected = ValuesAfterWrite(written, ShapeOf(ratio));
+    std::vector<uint32_t> ratioValues;
+    if (!expected.empty() && ItemKey(expected[0].id) == kRatioKey) ratio.ReadValues(ratioValues);  // the ratio comes first
+    std::vector<ItemReadBack> items;
+    size_t entry = 0;
+    for (const tagClOcItemValue& pair : expected) {
+        ItemReadBack item{pair.id, pair.value, 0, false};
+        if (ItemKey(pair.id) == kRatioKey) {
+            item.read = entry < ratioValues.size();
+            if (item.read) item.found = ratioValues[entry++];
+        } else {
+            item.read = ReadItemValue(pair.id, item.found);
+        }
+        items.push_back(item);
+    }
+    return items;
+}
