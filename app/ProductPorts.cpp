@@ -14,7 +14,7 @@ TextsPort& ProductTexts() {
 
 DirectorPorts ProductDirectorPorts() {
     static auto* settingsDialog = new DoNothingSettingsDialog();
-    static auto* warningDialog = new DoNothingWarningDialog();
+    static auto* warningDialog = new WarningDialogAdapter();
     static auto* engine = new TurboEngineAdapter(BtnContronLib::Instance());
     static auto* feedback = new FeedbackAdapter(OsdManipulator::Instance());
 

@@ -4,6 +4,7 @@
 #include "app/DirectorPorts.h"
 #include "forms/OsdManipulator.h"
 #include "forms/VdMultiLang.h"
+#include "forms/Warndialog.h"
 #include "oc/BtnContronLib.h"
 
 class TurboEngineAdapter : public TurboEnginePort {
@@ -36,6 +37,14 @@ private:
 class MultiLangTexts : public TextsPort {
 public:
     std::string Text(const std::string& key) override { return kiln::VdMultiLang::Instance().Text(key); }
+};
+
+// The warning dialog made at start-up; a program part made without it (a test's) shows none.
+class WarningDialogAdapter : public WarningDialogPort {
+public:
+    void ShowWarning(const std::string& text) override {
+        if (g_PwrBtnChangeFrom != nullptr) g_PwrBtnChangeFrom->ShowText(text);
+    }
 };
 
 // The texts in the user's language, for every part of the program that shows one.

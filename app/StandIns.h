@@ -10,8 +10,3 @@ public:
     void Load() override {}
     HWND FormHandle() override { return nullptr; }
 };
-
-class DoNothingWarningDialog : public WarningDialogPort {
-public:
-    void ShowWarning(const std::string&) override {}
-};

@@ -4,7 +4,11 @@
 #include "component/Handles.h"
 #include "forms/Osd.h"
 #include "forms/OsdManipulator.h"
+#include "forms/Setting.h"
+#include "forms/Settingshadow.h"
 #include "forms/Status.h"
+#include "forms/Warndialog.h"
+#include "forms/Warnshadow.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
@@ -19,9 +23,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application().Title = "Vantor";
         Application().Initialize();
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
+        Application().CreateForm<TSettingForm>();
+        TSettingShadowForm* settingShadow = Application().CreateForm<TSettingShadowForm>();
         Application().CreateForm<TStatusForm>();
         Application().CreateForm<TOsdForm>();
+        Application().CreateForm<TPwrBtnChangeFrom>();
+        Application().CreateForm<TPwrBtnChangeShadow>();
         mainForm->StartUp();
+        settingShadow->Prepare();
         Application().Run();
     } catch (const std::exception& e) {
         Application().ShowException(e);

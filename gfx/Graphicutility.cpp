@@ -1,9 +1,21 @@
 #include "gfx/Graphicutility.h"
 
+#include "gfx/PngReader.h"
+#include "kiln/widget/layout/source/TLayout.h"
+
 void DrawBitmap(TCanvas& canvas, int x, int y, TBitmap& bitmap, const RECT& sourceRect) {
     const TCopyMode previous = canvas.CopyMode;
     canvas.CopyMode = cmSrcCopy;
     const RECT dest = {x, y, x + (sourceRect.right - sourceRect.left), y + (sourceRect.bottom - sourceRect.top)};
     canvas.CopyRect(dest, bitmap.Canvas(), sourceRect);
     canvas.CopyMode = previous;
+}
+
+void BlendPngOver(TBitmap& background, const std::string& path, int x, int y, TBitmap& target) {
+    LoadPng(path, target);
+    background.SetPixelFormat(TPixelFormat::pf32bit);
+    TBitmap under;
+    kiln::CopyCanvasRect(background.Canvas(), under, RECT{x, y, x + target.Width(), y + target.Height()});
+    kiln::AlphaBlendBitmap(target, under, 255);
+    target.Assign(under);
 }

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64
   clang-14 libclang-rt-14-dev llvm-14 lld-14
-  googletest libstb-dev python3-pil python3-pefile fonts-liberation
+  googletest libstb-dev python3-pil python3-pefile fonts-liberation fonts-ipafont-gothic
   wine wine64 xvfb x11-utils xdotool imagemagick
 )
 

@@ -12,7 +12,8 @@
 #include "controls/VdButtonTx.h"
 #include "controls/VdCheckBox.h"
 #include "controls/VdRadioButton.h"
-#include "gfx/PngReader.h"
+#include "controls/VdSkin.h"
+#include "gfx/Graphicutility.h"
 #include "kiln/widget/Source/TShapedForm.h"
 #include "kiln/widget/layout/source/TLayout.h"
 
@@ -37,20 +38,9 @@ constexpr int kGridTop = 40;
 
 using Looks = std::array<const char*, kLooksPerGroup>;  // raised, sunken, focused, disabled; null keeps
 
-// `name` blended over the piece of `background` at (x, y), into `target`.
-void SkinFromPng(TBitmap& background, const std::string& name, int x, int y, TBitmap& target) {
-    LoadPng(GetResourceFolder() + name, target);
-    TBitmap under;
-    kiln::CopyCanvasRect(background.Canvas(), under, RECT{x, y, x + target.Width(), y + target.Height()});
-    kiln::AlphaBlendBitmap(target, under, 255);
-    target.Assign(under);
-}
-
 void LoadLooks(TBitmap& background, VdFourStateAppearance& appearance, int x, int y, const Looks& names) {
-    TBitmap* const bitmaps[kLooksPerGroup] = {&appearance.RaisedBmp(), &appearance.SunkenBmp(),
-                                              &appearance.FocusedBmp(), &appearance.DisabledBmp()};
-    for (int look = 0; look < kLooksPerGroup; ++look)
-        if (names[look] != nullptr) SkinFromPng(background, names[look], x, y, *bitmaps[look]);
+    auto name = [&](int look) { return std::string(names[look] != nullptr ? names[look] : ""); };
+    LoadAppearance(background, appearance, x, y, name(lookRaised), name(lookSunken), name(lookFocused), name(lookDisabled));
 }
 
 const Looks kButtonLooks = {"button_n.png", "button_d.png", "button_o.png", "button_un.png"};
@@ -121,7 +111,7 @@ private:
         TBitmap& background = skin_.Picture.Bitmap;
         TImage& logo = Make<TImage>(this);
         logo.SetBounds(30, 52, 0, 0);
-        SkinFromPng(background, "turbo_red.png", 30, 52, logo.Picture.Bitmap);
+        BlendPngOver(background, GetResourceFolder() + "turbo_red.png", 30, 52, logo.Picture.Bitmap);
         logo.SetAutoSize(true);
         Text(this, 143, 51, "Power Button Action", true);
         Text(this, 27, 164, "Display Settings", true);

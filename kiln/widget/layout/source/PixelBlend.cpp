@@ -66,4 +66,14 @@ IntMatrix LuminanceMap(const PixelSurface& surface) {
     return map;
 }
 
+void BlackenOpaquePixels(const PixelSurface& surface) {
+    KILN_ASSERT(surface.BytesPerPixel == 4);
+    for (int y = 0; y < surface.Height; ++y) {
+        for (int x = 0; x < surface.Width; ++x) {
+            std::uint8_t* pixel = surface.Pixel(x, y);
+            if (pixel[3] != 0) pixel[0] = pixel[1] = pixel[2] = 0;
+        }
+    }
+}
+
 }  // namespace kiln

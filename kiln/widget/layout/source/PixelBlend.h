@@ -17,6 +17,10 @@ void BlendPixels(const PixelSurface& source, const PixelSurface& destination, st
 void AlphaBlendPixels(const PixelSurface* src, const PixelRect& rect, const PixelSurface& destination, int offsetX,
                       int offsetY, std::uint8_t opacity);
 
+// A 32-bit shadow image made pure black and shaped by its alpha alone: every pixel whose alpha
+// is not 0 gets blue, green and red 0; fully transparent pixels keep their colour bytes.
+void BlackenOpaquePixels(const PixelSurface& surface);
+
 // Integer matrix stored by rows.
 class IntMatrix {
 public:

@@ -3,14 +3,12 @@
 // layout of list items, and the bitmap operations the skinned forms blend their PNGs with.
 #include "component/Bitmap.h"
 #include "component/Canvas.h"
+#include "component/OwnerDraw.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// The owner-draw state of a list item.
-enum TOwnerDrawStateFlag : unsigned { odSelected = 1, odGrayed = 2, odDisabled = 4, odChecked = 8, odFocused = 16 };
-using TOwnerDrawState = unsigned;
 
 namespace kiln {
 

@@ -1,0 +1,68 @@
+#pragma once
+// An owner-drawn list with a fixed item height: whoever owns it paints the items (OnDrawItem) and
+// tells their height (OnMeasureItem). A press on an item or the up and down keys select it and
+// click the list; the wheel and the keys scroll it. Every message passes through WindowProc, so
+// a helper may put its own handling in front.
+#include "component/Bitmap.h"
+#include "component/CustomControl.h"
+#include "component/Font.h"
+#include "component/OwnerDraw.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TListBox;
+using TDrawItemEvent = std::function<void(TListBox* list, int index, const RECT& rect, TOwnerDrawState state)>;
+using TMeasureItemEvent = std::function<void(TListBox* list, int index, int& height)>;
+
+class TListBox : public TCustomControl {
+public:
+    explicit TListBox(TWinControl* parent);
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    void Add(const std::string& item);
+    void Clear();
+
+    // -1 for none.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    int TopIndex() const { return topIndex_; }
+    // The item at a point of the list's client area; -1 below the last item.
+    int ItemAtPos(POINT point) const;
+    RECT ItemRect(int index) const;
+
+    TFont Font;
+    // Where the items are painted and measured.
+    TCanvas& Canvas() { return buffer_.Canvas(); }
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+    using TWndMethod = std::function<LRESULT(UINT msg, WPARAM wParam, LPARAM lParam)>;
+    TWndMethod WindowProc;
+    // The list's own handling, for the end of a chain of WindowProc helpers.
+    LRESULT DefaultWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) { return TCustomControl::WndProc(msg, wParam, lParam); }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) final;
+    bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+
+private:
+    int VisibleCount() const;
+    void ScrollTo(int topIndex);
+    void MakeVisible(int index);
+    void Paint();
+    void MeasureFirstItem();
+
+    std::vector<std::string> items_;
+    int itemIndex_ = -1;
+    int itemHeight_ = 16;
+    bool measured_ = false;
+    int topIndex_ = 0;
+    TBitmap buffer_;
+};

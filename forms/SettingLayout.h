@@ -1,0 +1,28 @@
+#pragma once
+// Builds the settings dialog's controls (places, skins, captions, the profile box, the texts in
+// the user's language), draws the role logo and shows or hides the controls.
+#include <cstdint>
+
+class SettingLayout {
+public:
+    static SettingLayout& Instance();
+
+    // Throws EFOpenError when a skin file cannot be opened.
+    void Build();
+    // Draws logo `index` (0 power button, 1 turbo button) at once and remembers it.
+    void SetLogo(int index);
+    int CurrentLogo() const { return m_logoIndex; }
+    // Every control; the profile box's drop-down stays closed.
+    void ShowControls() { SetControlsVisible(true); }
+    void HideControls() { SetControlsVisible(false); }
+
+private:
+    SettingLayout() = default;
+    void PlaceAndSkinControls();
+    void BuildCaptions(bool french);
+    void SetTexts();
+    void UseJapaneseFonts();
+    void SetControlsVisible(bool visible);
+
+    std::int32_t m_logoIndex = 0;
+};

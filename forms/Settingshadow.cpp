@@ -1,0 +1,56 @@
+#include "forms/Settingshadow.h"
+
+#include "component/Application.h"
+#include "component/ExeFolder.h"
+#include "forms/Setting.h"
+#include "kiln/widget/layout/source/PixelBlend.h"
+#include "gfx/PngReader.h"
+
+TSettingShadowForm* g_SettingShadowForm = nullptr;
+
+TShadowFormBase::TShadowFormBase(const char* className) : TForm(className), Background(this) {
+    BorderStyle = TFormBorderStyle::bsNone;
+    Scaled = false;
+    Background.SetAutoSize(true);
+    OnShow = [] { ShowWindow(Application().Handle(), SW_HIDE); };
+}
+
+void TShadowFormBase::CreateParams(WindowArgs& params) {
+    TForm::CreateParams(params);
+    params.style = WS_POPUP;
+    params.parent = OwnerWindow();
+}
+
+void TShadowFormBase::FollowOwner(HWND owner) {
+    RECT rect;
+    GetWindowRect(owner, &rect);
+    Left = rect.left;
+    Top = rect.top;
+    SetWindowPos(Handle(), nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TSettingShadowForm::TSettingShadowForm() : TShadowFormBase("TSettingShadowForm") {
+    g_SettingShadowForm = this;
+    Name = "SettingShadowForm";
+}
+
+TSettingShadowForm::~TSettingShadowForm() { g_SettingShadowForm = nullptr; }
+
+HWND TSettingShadowForm::OwnerWindow() const { return g_SettingForm != nullptr ? g_SettingForm->Handle() : nullptr; }
+
+void TSettingShadowForm::Prepare() {
+    TBitmap& bitmap = Background.Picture.Bitmap;
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    windowMaker.SetClickThrough(true);
+    windowMaker.SetUseConstantAlpha(true);
+    LoadPng(GetResourceFolder() + "bg_shadow01.png", bitmap);
+    kiln::BlackenOpaquePixels(bitmap.Pixels());
+    bitmap.Changed();
+    windowMaker.Apply(this, bitmap);
+    FollowOwner(g_SettingForm->Handle());
+}
+
+void TSettingShadowForm::SetOpacity(std::uint8_t value) {
+    windowMaker.SetAlpha(value);
+    windowMaker.Apply(this, Background.Picture.Bitmap);
+}
