@@ -36,6 +36,10 @@ TPwrBtnChangeFrom::~TPwrBtnChangeFrom() {
 
 void TPwrBtnChangeFrom::LoadDesignedSkin() {
     const std::string folder = GetResourceFolder();
+    Background.Name = "Background";
+    Message.Name = "Message";
+    OkButton.Name = "OkButton";
+    CloseButton.Name = "CloseButton";
     Background.SetAutoSize(true);
     Background.Picture.Bitmap.LoadFromFile(folder + "warning_bg.bmp");
 

@@ -5,8 +5,10 @@
 # shows the board's values before, during and after each press's 2.5 s fade, and the service's
 # log, saves screenshots of what a user sees (the display mid-fade, the status window while turbo
 # is on, the normal state), lets ClOcLib.dll's example client change a setting while turbo is on,
-# and ends it with its close command. First it shows the control gallery, every skinned control in
-# every look and value, and keeps its screenshot too.
+# gives the power button an action back from outside and keeps the warning that follows (in English,
+# then once more with a Japanese user interface), and ends it with its close command. First it
+# shows the control gallery, every skinned control in every look and value, and keeps its
+# screenshot too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
@@ -38,21 +40,35 @@ wait_for_window() {
 board() { echo "$1"; wine "$bin/vdboard.exe" show | tr -d '\r'; }
 service_log() { echo "System-control service received:"; sed 's/^/  /' "$shots/sysctrl.log" 2>/dev/null || echo "  nothing"; }
 
+# Registry values through the prefix's regedit; each argument is one line of a .reg file.
+import_reg() {
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  { printf 'REGEDIT4\r\n\r\n'; printf '%s\r\n' "$@"; } >"$reg"
+  wine regedit /S "$(winepath -w "$reg")"
+  rm -f "$reg"
+}
+schemes=(A1841308-3541-4FAB-BC81-F71556F20B4A 8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C 381B4222-F694-41F0-9685-FF5BB260DF2E)
+# The power button's action in every power scheme of the stand-in (0 nothing, 1 sleep, 3 shut down).
+scheme_lines() { for s in "${schemes[@]}"; do printf '%s\n' "" "[HKEY_LOCAL_MACHINE\\Software\\VirtualBoard\\Power Schemes\\{$s}]" "\"ButtonAC\"=dword:0000000$1"; done; }
+
 # What the settings dialog leaves when the user picks the turbo role and the preset "Turbo 10%":
 # role turbo, preset level 2, the power button's shut-down action backed up and taken away.
-echo "Choosing the turbo role and the preset \"Turbo 10%\" in the registry settings"
-reg=$(mktemp --suffix=.reg)
-{
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VELD\\Power Button Setting]\r\n'
-  printf '"ButtonAction"=dword:00000000\r\n"ProfileType"=dword:00000002\r\n"PowerButtonDisabled"=dword:00000000\r\n'
-  printf '"PowerButtonAction"=dword:00000003\r\n"PowerButtonEventCode"=dword:00000000\r\n'
-  printf '"OsdEnabled"=dword:00000001\r\n"StatusEnabled"=dword:00000001\r\n\r\n'
-  for scheme in A1841308-3541-4FAB-BC81-F71556F20B4A 8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C 381B4222-F694-41F0-9685-FF5BB260DF2E; do
-    printf '[HKEY_LOCAL_MACHINE\\Software\\VirtualBoard\\Power Schemes\\{%s}]\r\n"ButtonAC"=dword:00000000\r\n\r\n' "$scheme"
-  done
-} >"$reg"
-wine regedit /S "$(winepath -w "$reg")"
-rm -f "$reg"
+choose_turbo_role() {
+  echo "Choosing the turbo role and the preset \"Turbo 10%\" in the registry settings"
+  local lines
+  mapfile -t lines < <(scheme_lines 0)
+  import_reg '[HKEY_CURRENT_USER\Software\VELD\Power Button Setting]' '"ButtonAction"=dword:00000000' \
+    '"ProfileType"=dword:00000002' '"PowerButtonDisabled"=dword:00000000' '"PowerButtonAction"=dword:00000003' \
+    '"PowerButtonEventCode"=dword:00000000' '"OsdEnabled"=dword:00000001' '"StatusEnabled"=dword:00000001' "${lines[@]}"
+}
+# Someone else sets sleep for the power button in every power scheme.
+give_action_back() {
+  local lines
+  mapfile -t lines < <(scheme_lines 1)
+  import_reg "${lines[@]}"
+}
+choose_turbo_role
 
 echo "Showing the control gallery"
 wine "$bin/ControlGallery.exe" &
@@ -117,8 +133,28 @@ another_program_changes_a_setting() {
 another_program_changes_a_setting
 # --- end of the ClOcLib.dll step --------------------------------------------------------------
 
+# --- Something else gives the power button its action back: the warning ---------------------
+# Within one 5 s check the warning shows at the screen's top-left corner, in the user's language.
+warn() {
+  echo "Another program sets sleep for the power button in every power scheme"
+  give_action_back
+  sleep 7
+  snap "$1"
+}
+warn 8-warning-english
+
 echo "Closing Vantor"
 wine "$bin/vdbutton.exe" close
 wait "$vantor" && code=0 || code=$?
+
+echo "Starting Vantor.exe again with a Japanese user interface"
+choose_turbo_role
+LC_ALL=ja_JP.UTF-8 wine "$bin/Vantor.exe" &
+vantor=$!
+wait_for_window
+sleep 1
+warn 9-warning-japanese
+wine "$bin/vdbutton.exe" close
+wait "$vantor" || true
 kill "$service" 2>/dev/null || true
 echo "Vantor ended with exit code $code; screenshots are in $shots"

@@ -1,6 +1,7 @@
 // The real program on the virtual board, as each Windows generation runs it: the settings it
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
-// suspend and resume, the turbo state across the program's end, and items the board refuses.
+// suspend and resume, the turbo state across the program's end, items the board refuses, and the
+// warning when something else gives the power button its action back.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -9,7 +10,11 @@
 #include <fstream>
 #include <set>
 
+#include "component/Bitmap.h"
+#include "component/ExeFolder.h"
 #include "forms/VdMultiLang.h"
+#include "support/RealInput.h"
+#include "support/Screen.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
@@ -165,6 +170,40 @@ std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorPr
     return writes;
 }
 
+
+// The warning dialog of the running program.
+HWND WarningWindow() { return FindWindowA("TPwrBtnChangeFrom", nullptr); }
+
+// The warning's message area (120, 48, 177 x 105 in the dialog) as the text in the dialog's font,
+// colour and wrapping over its skin looks.
+Pixels ExpectedMessage(const std::string& text, BYTE charset) {
+    TBitmap skin;
+    skin.LoadFromFile(GetResourceFolder() + "warning_bg.bmp");
+    TCanvas& canvas = skin.Canvas();
+    canvas.Font.SetName("Arial");
+    canvas.Font.SetHeight(-11);
+    canvas.Font.SetColor(0xD5C4C8);
+    canvas.Font.SetCharset(charset);
+    SetBkMode(canvas.Handle(), TRANSPARENT);
+    RECT rect = {120, 48, 120 + 177, 48 + 105};
+    canvas.DrawText(text, rect, DT_EXPANDTABS | DT_LEFT | DT_WORDBREAK);
+    return ReadPixels(canvas.Handle(), RECT{120, 48, 120 + 177, 48 + 105});
+}
+
+Pixels MessageOnScreen() { return ReadScreen(RECT{10 + 120, 10 + 48, 10 + 120 + 177, 10 + 48 + 105}); }
+
+// The warning where the program put it: visible, top-most, at (10, 10), the dialog's size.
+void ExpectWarningAtTheCorner(HWND warning) {
+    ASSERT_TRUE(IsWindowVisible(warning));
+    RECT rect = {};
+    GetWindowRect(warning, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 10);
+    EXPECT_EQ(rect.right - rect.left, 329);
+    EXPECT_EQ(rect.bottom - rect.top, 238);
+    EXPECT_NE(GetWindowLongPtrA(warning, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
 class VantorOnTheBoard : public ::testing::TestWithParam<Generation> {
 protected:
     VantorOnTheBoard() : generation(GetParam()) {
@@ -191,6 +230,11 @@ protected:
         SetSetting(Hive(), "PowerButtonEventCode", 0);
         machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
         SetAllSchemes(0);
+    }
+    // Someone sets sleep for the power button in every scheme (Vista) or in the policy (XP).
+    void GiveActionBack() {
+        machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
+        SetAllSchemes(1);
     }
     // The power button's AC action in the three default schemes the Powrprof.dll stand-in keeps.
     static void SetAllSchemes(DWORD action) {
@@ -517,6 +561,113 @@ TEST_P(TurboStateOnTheBoard, AnItemTheBoardRefusesIsNamedInABalloon) {
     EXPECT_TRUE(Eventually([&] { return BalloonText() == text; }, 10000)) << BalloonText();
 }
 
+
+TEST_P(VantorOnTheBoard, WarningShowsOncePerChangeAtTheCornerInTheUsersLanguageAndItsButtonsHideIt) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const HWND warning = WarningWindow();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(IsWindowVisible(warning));
+    const std::string text = kiln::VdMultiLang::Instance().Text("PowBtnConfigAltered");
+    ASSERT_GT(text.size(), 20u);
+    struct Hide {
+        const char* button;
+        POINT centre;  // in the dialog
+    };
+    for (const Hide& hide : {Hide{"OK", {218 + 39, 170 + 10}}, Hide{"close", {261 + 22, 9 + 10}}}) {
+        GiveActionBack();
+        ASSERT_TRUE(Eventually([&] { return IsWindowVisible(warning) != FALSE; }, 7000)) << hide.button;
+        ExpectWarningAtTheCorner(warning);
+        const Pixels expected = ExpectedMessage(text, DEFAULT_CHARSET);
+        EXPECT_TRUE(Eventually([&] { return MessageOnScreen().bgra == expected.bgra; }, 2000)) << hide.button;
+        realinput::ClickAt(10 + hide.centre.x, 10 + hide.centre.y);
+        EXPECT_TRUE(Eventually([&] { return !IsWindowVisible(warning); }, 3000)) << hide.button;
+        // One warning for one change: the next checks find nothing new.
+        Sleep(6000);
+        EXPECT_FALSE(IsWindowVisible(warning)) << hide.button;
+        EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+        // The user chooses the turbo role again, and the next change warns again.
+        ChooseTurboRole(1);
+    }
+    EXPECT_TRUE(vantor.Running());
+}
+
+TEST_P(VantorOnTheBoard, WithTheOrdinaryRoleAGivenBackActionWarnsOfNothing) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    ASSERT_NE(WarningWindow(), nullptr);
+    GiveActionBack();
+    Sleep(6000);
+    EXPECT_TRUE(vantor.RoundTrip());
+    EXPECT_FALSE(IsWindowVisible(WarningWindow()));
+}
+
+// A Japanese user interface: the Shift-JIS text of the Japanese file, drawn in a Shift-JIS font.
+using JapaneseWarning = VantorOnTheBoard;
+
+TEST_P(JapaneseWarning, TheWarningShowsTheJapaneseText) {
+    const std::string text = kiln::VdMultiLang::TextFor(GetExeFolder(), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), "PowBtnConfigAltered");
+    ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    std::string questionMarks = text;
+    for (char& c : questionMarks)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    const Pixels expected = ExpectedMessage(text, SHIFTJIS_CHARSET);
+    ASSERT_NE(expected.bgra, ExpectedMessage(questionMarks, SHIFTJIS_CHARSET).bgra) << "no Japanese font to draw with";
+    ChooseTurboRole(1);
+    SetEnvironmentVariableA("LC_ALL", "ja_JP.UTF-8");
+    VantorProcess vantor;
+    SetEnvironmentVariableA("LC_ALL", nullptr);
+    ASSERT_TRUE(vantor.Started());
+    GiveActionBack();
+    ASSERT_TRUE(Eventually([&] { return IsWindowVisible(WarningWindow()) != FALSE; }, 7000));
+    ExpectWarningAtTheCorner(WarningWindow());
+    EXPECT_TRUE(Eventually([&] { return MessageOnScreen().bgra == expected.bgra; }, 2000));
+}
+
+// The forms start-up made, each hidden: the shadows owned by their dialogs, the settings shadow
+// prepared at the settings dialog's place.
+TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    std::vector<std::pair<std::string, HWND>> forms;
+    auto collect = [](HWND window, LPARAM param) -> BOOL {
+        auto* found = reinterpret_cast<std::pair<DWORD, std::vector<std::pair<std::string, HWND>>*>*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        char cls[64] = {};
+        GetClassNameA(window, cls, sizeof cls);
+        if (pid == found->first && std::string(cls) != "TApplication") found->second->push_back({cls, window});
+        return TRUE;
+    };
+    std::pair<DWORD, std::vector<std::pair<std::string, HWND>>*> search{vantor.ProcessId(), &forms};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
+    std::vector<std::string> classes;
+    for (const auto& form : forms) {
+        classes.push_back(form.first);
+        EXPECT_FALSE(IsWindowVisible(form.second)) << form.first;
+    }
+    // Newest on top: the order of creation read from the bottom up.
+    std::reverse(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<std::string>{"TMainForm", "TSettingForm", "TSettingShadowForm", "TStatusForm", "TOsdForm",
+                                                 "TPwrBtnChangeFrom", "TPwrBtnChangeShadow"}));
+    const HWND setting = FindWindowA("TSettingForm", "Setting");
+    const HWND settingShadow = FindWindowA("TSettingShadowForm", nullptr);
+    EXPECT_EQ(GetWindow(settingShadow, GW_OWNER), setting);
+    EXPECT_EQ(GetWindow(FindWindowA("TPwrBtnChangeShadow", nullptr), GW_OWNER), WarningWindow());
+    RECT dialog = {}, shadow = {};
+    GetWindowRect(setting, &dialog);
+    GetWindowRect(settingShadow, &shadow);
+    EXPECT_EQ(shadow.left, dialog.left);
+    EXPECT_EQ(shadow.top, dialog.top);
+    EXPECT_NE(GetWindowLongPtrA(settingShadow, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, JapaneseWarning, ::testing::Values(Generation::Vista),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 INSTANTIATE_TEST_SUITE_P(Vista, TurboStateOnTheBoard, ::testing::Values(Generation::Vista),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 

@@ -250,3 +250,11 @@ TEST(KeyColourRuns, MaximalRunsOfTheExactColour) {
         EXPECT_EQ(kiln::KeyColourRuns(c.bgr.data(), static_cast<int>(c.bgr.size() / 3), 3, K, K, K), c.runs);
     }
 }
+
+TEST(BlackenOpaquePixels, OnlyFullyTransparentPixelsKeepTheirColour) {
+    // blue, green, red, alpha per pixel: transparent, faint, half, opaque
+    std::vector<uint8_t> bytes = {10, 20, 30, 0, 40, 50, 60, 1, 70, 80, 90, 128, 100, 110, 120, 255};
+    const kiln::PixelSurface surface{bytes.data(), 16, 4, 1, 4};
+    kiln::BlackenOpaquePixels(surface);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{10, 20, 30, 0, 0, 0, 0, 1, 0, 0, 0, 128, 0, 0, 0, 255}));
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Figures of the program's start under Wine: time until its message loop answers and its memory
+# once started, over ten starts. Give other build folders' bin (Windows paths or Linux paths) to
+# measure them in the same run, for a before and after.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
+"$root/scripts/build.sh" x86_64 >/dev/null
+bin="$VANTOR_BUILD/x86_64/bin"
+. "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+wine_env_start "$VANTOR_BUILD/x86_64"
+cd "$bin"
+for folder in "$@" "$bin"; do
+  case "$folder" in /*) folder="$(winepath -w "$folder")\\" ;; esac
+  wine bench_start.exe "$folder" | tr -d '\r'
+done
