@@ -16,6 +16,7 @@ constexpr TColor clHighlight = 0x80000000 | COLOR_HIGHLIGHT;
 constexpr TColor clHighlightText = 0x80000000 | COLOR_HIGHLIGHTTEXT;
 constexpr TColor clGrayText = 0x80000000 | COLOR_GRAYTEXT;
 constexpr TColor clWindowText = 0x80000000 | COLOR_WINDOWTEXT;
+constexpr TColor clWindow = 0x80000000 | COLOR_WINDOW;
 
 inline COLORREF ColorToRGB(TColor color) {
     return (color & 0x80000000) != 0 ? GetSysColor(static_cast<int>(color & 0xFF)) : (color & 0x00FFFFFF);

@@ -121,7 +121,7 @@ void TListBox::Paint() {
     for (int index = topIndex_; index < last && OnDrawItem; ++index) {
         canvas.Font = Font;
         canvas.Brush.Color = Color;
-        TOwnerDrawState state = index == itemIndex_ ? odSelected : 0;
+        TOwnerDrawState state = index == itemIndex_ ? TOwnerDrawState{odSelected} : 0;
         if (!Enabled()) state |= odDisabled;
         if (index == itemIndex_ && Focused()) state |= odFocused;
         OnDrawItem(this, index, ItemRect(index), state);

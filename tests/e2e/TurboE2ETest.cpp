@@ -621,6 +621,7 @@ TEST_P(JapaneseWarning, TheWarningShowsTheJapaneseText) {
     VantorProcess vantor;
     SetEnvironmentVariableA("LC_ALL", nullptr);
     ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
     GiveActionBack();
     ASSERT_TRUE(Eventually([&] { return IsWindowVisible(WarningWindow()) != FALSE; }, 7000));
     ExpectWarningAtTheCorner(WarningWindow());
@@ -645,15 +646,17 @@ TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared
     };
     std::pair<DWORD, std::vector<std::pair<std::string, HWND>>*> search{vantor.ProcessId(), &forms};
     EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
+    const std::vector<std::string> order = {"TMainForm", "TSettingForm", "TSettingShadowForm", "TStatusForm", "TOsdForm",
+                                            "TPwrBtnChangeFrom", "TPwrBtnChangeShadow"};
     std::vector<std::string> classes;
     for (const auto& form : forms) {
+        if (std::find(order.begin(), order.end(), form.first) == order.end()) continue;  // helper windows
         classes.push_back(form.first);
         EXPECT_FALSE(IsWindowVisible(form.second)) << form.first;
     }
     // Newest on top: the order of creation read from the bottom up.
     std::reverse(classes.begin(), classes.end());
-    EXPECT_EQ(classes, (std::vector<std::string>{"TMainForm", "TSettingForm", "TSettingShadowForm", "TStatusForm", "TOsdForm",
-                                                 "TPwrBtnChangeFrom", "TPwrBtnChangeShadow"}));
+    EXPECT_EQ(classes, order);
     const HWND setting = FindWindowA("TSettingForm", "Setting");
     const HWND settingShadow = FindWindowA("TSettingShadowForm", nullptr);
     EXPECT_EQ(GetWindow(settingShadow, GW_OWNER), setting);

@@ -1,7 +1,7 @@
 // The profile box on the opened settings dialog under real mouse and keyboard input: open, pick,
 // close by a click elsewhere (which does nothing else), by the keys, by another application.
 #include "component/Handles.h"
-#include "forms/SkinTestSupport.h"
+#include "SkinTestSupport.h"
 
 namespace {
 

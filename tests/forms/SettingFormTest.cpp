@@ -3,7 +3,7 @@
 #include "forms/SettingLayout.h"
 #include "forms/Skin.h"
 #include "forms/VdMultiLang.h"
-#include "forms/SkinTestSupport.h"
+#include "SkinTestSupport.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::pair<int, int> TransparentAndOpaque(const std::string& png) {
 class SettingForm : public ::testing::Test {
 protected:
     void SetUp() override { MakeForms(); }
-    TSettingForm& form = *g_SettingForm;
+    TSettingForm& form = (MakeForms(), *g_SettingForm);
 };
 
 TEST_F(SettingForm, EverySkinnedBitmapIsItsPngOverTheDialogSkinAtTheControlsPlace) {
@@ -124,6 +124,7 @@ TEST_F(SettingForm, CreatedHiddenFullyTransparentTopMostAndKeyedMagenta) {
 TEST_F(SettingForm, OnTheScreenTheControlsLookLikeTheirPngOverTheSkin) {
     TBitmap skin;
     LoadResourceBitmap("setting_bg.bmp", skin);
+    realinput::MouseTo(5, 700);  // no control in its mouse-over look
     SetWindowPos(form.Handle(), HWND_TOPMOST, 300, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     form.LayeredMaker().SetAlpha(255);
     form.LayeredMaker().Update();

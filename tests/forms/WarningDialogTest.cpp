@@ -1,7 +1,7 @@
 // The warning dialog and the shadows in this process: where the dialog shows itself, what its
 // colour keys let through on the screen, how its buttons hide it, and the settings shadow's
 // preparation.
-#include "forms/SkinTestSupport.h"
+#include "SkinTestSupport.h"
 #include "forms/VdMultiLang.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
         dialog.Hide();
         SettleApp();
     }
-    TPwrBtnChangeFrom& dialog = *g_PwrBtnChangeFrom;
+    TPwrBtnChangeFrom& dialog = (MakeForms(), *g_PwrBtnChangeFrom);
 };
 
 TEST_F(WarningDialog, ShowTextPutsItTopMostAtTheCornerEvenAfterItWasMovedAndTheShadowFollows) {
