@@ -176,7 +176,8 @@ HWND WarningWindow() { return FindWindowA("TPwrBtnChangeFrom", nullptr); }
 
 // The warning's message area (120, 48, 177 x 105 in the dialog) as the text in the dialog's font,
 // colour and wrapping over its skin looks.
-Pixels ExpectedMessage(const std::string& text, BYTE charset) {
+template <typename Text>
+Pixels ExpectedMessage(const Text& text, BYTE charset) {
     TBitmap skin;
     skin.LoadFromFile(GetResourceFolder() + "warning_bg.bmp");
     TCanvas& canvas = skin.Canvas();
@@ -614,7 +615,10 @@ TEST_P(JapaneseWarning, TheWarningShowsTheJapaneseText) {
     std::string questionMarks = text;
     for (char& c : questionMarks)
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    const Pixels expected = ExpectedMessage(text, SHIFTJIS_CHARSET);
+    // Drawn here from UTF-16: this process's code page is not the Japanese one.
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(size_t(MultiByteToWideChar(932, 0, text.data(), int(text.size()), wide.data(), int(wide.size()))));
+    const Pixels expected = ExpectedMessage(wide, SHIFTJIS_CHARSET);
     ASSERT_NE(expected.bgra, ExpectedMessage(questionMarks, SHIFTJIS_CHARSET).bgra) << "no Japanese font to draw with";
     ChooseTurboRole(1);
     SetEnvironmentVariableA("LC_ALL", "ja_JP.UTF-8");
