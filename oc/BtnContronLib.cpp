@@ -103,14 +103,17 @@ void BtnContronLib::ApplyPreset(uint32_t level) {
 }
 
 void BtnContronLib::ApplyProfileFile(const std::string& path) {
-    if (m_turboOn) return;
-    ClOcItemProfile profile;
-    if (profile.Load(path)) {
-        VdOcPrimaryItemSet::Instance().Apply(profile.Items());
-        PostBroadcast();
-    }
+    ClOcItemValueList items;
+    if (m_turboOn || LoadBoardProfile(path, items) != ProfileFault::None) return;
+    VdOcPrimaryItemSet::Instance().Apply(items);
+    PostBroadcast();
     m_turboOn = true;
     NotifyService(kSysCtrlTurboOrChanged);
+}
+
+bool BtnContronLib::ProfileFileUsable(const std::string& path) const {
+    ClOcItemValueList items;
+    return LoadBoardProfile(path, items) == ProfileFault::None;
 }
 
 bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {

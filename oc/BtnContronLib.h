@@ -28,7 +28,10 @@ public:
     bool IsTurboOn() const { return m_turboOn; }
     void ClearTurbo() { m_turboOn = false; }
     void ApplyPreset(uint32_t level);
+    // Only a whole profile made for this board is applied; any other file leaves everything as
+    // it is: turbo stays off and the service hears nothing.
     void ApplyProfileFile(const std::string& path);
+    bool ProfileFileUsable(const std::string& path) const;
     bool PresetRaisesFsb(uint32_t level) const;
     void RestoreNormal();
 

@@ -1,7 +1,10 @@
 #pragma once
 // The overclocking settings in force on the board, read the same way by both deliverables: the
 // current values of group 3 and whether the energy-saving (Frugal) mode is on.
+#include <vector>
+
 #include "oc/ClOcItemValue.h"
+#include "oc/ClOcProfileFormat.h"
 
 // Where the CPU ratio's pairs, one per value read, go in a capture: the engine's lists begin with
 // them, a saved profile keeps them at the ratio item's place in group 3, and a preset's template
@@ -13,6 +16,10 @@ enum class RatioPairs { First, AtRatioItem, None };
 // With RatioPairs::First the ratio's values come whenever the ratio item exists, hidden or not;
 // with AtRatioItem only where a visible ratio item stands.
 ClOcItemValueList CaptureCurrentValues(RatioPairs ratio);
+
+// Every visible item of group 3 with its number of choices (two for a boolean item): what a
+// profile may write.
+std::vector<OcItemLimit> VisibleOcItemLimits();
 
 // True when the Frugal item reads and holds a value other than 0.
 bool FrugalModeOn();
