@@ -334,10 +334,10 @@ TEST_P(VantorOnTheBoard, ProfileThatCannotBeUsedShowsTheWarningAndWritesNothing)
         ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
         EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
         EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
+        // A switch would follow the fade at once: its notice and its status window do not come.
+        EXPECT_FALSE(Eventually([&] { return !service.Requests().empty() || IsWindowVisible(StatusWindow()); }, 5000));
         ASSERT_TRUE(vantor.RoundTrip());
         EXPECT_TRUE(WritesBy(machine, vantor).empty());
-        EXPECT_TRUE(service.Requests().empty());
-        EXPECT_FALSE(IsWindowVisible(StatusWindow()));
         EXPECT_EQ(RedPixelsOnScreen(), 0);
     }
     DeleteFileA((folder + "\\" + name + ".oc").c_str());
