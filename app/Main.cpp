@@ -79,6 +79,18 @@ void TMainForm::SetTrayClick(std::function<void()> handler) { trayIcon_->OnClick
 
 void TMainForm::EnableCheckTimer(bool enabled) { CheckTimer.SetEnabled(enabled); }
 
+// Switches report from the feedback thread: the tray belongs to the GUI thread.
+void TMainForm::ShowBalloon(const std::string& text) {
+    const auto show = [this, &text] {
+        trayIcon_->SetBalloonText(text);
+        trayIcon_->ShowBalloon();
+    };
+    if (Application().IsGuiThread())
+        show();
+    else
+        Application().Synchronize(show);
+}
+
 void TMainForm::AppMessage(MSG& msg, bool& handled) {
     // Every top-level window gets its own copy of a broadcast: act on the application window's only.
     if (msg.hwnd != Application().Handle()) return;

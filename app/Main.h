@@ -34,6 +34,7 @@ public:
     void SetTrayState(int index) override;
     void SetTrayClick(std::function<void()> handler) override;
     void EnableCheckTimer(bool enabled) override;
+    void ShowBalloon(const std::string& text) override;
 
     TsTrayIcon& TrayIcon() { return *trayIcon_; }
     UINT BroadcastMessageId() const { return broadcastId_; }

@@ -60,5 +60,5 @@ std::string ProfileFolder() {
 }
 
 bool WriteProfileFile(const std::string& path, const ClOcItemValueList& items) {
-    return kiln::ReplaceFileContent(path, EncodeProfile(items));
+    return kiln::ReplaceFileAtomically(path, EncodeProfile(items));
 }

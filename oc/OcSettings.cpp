@@ -5,6 +5,7 @@
 
 #include "kiln/veld/Source/BiosInterface.h"
 #include "oc/VdOcItemSet.h"
+#include "oc/WrittenValues.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ void ForEachVisibleOcItem(GroupItemIterator& group, Visit visit) {
         const std::unique_ptr<BiosItem> item = group.CreateItem();
         if (!IsItemHidden(*item)) visit(*item);
     }
+}
+
+RatioShape ShapeOf(const VdOcRatio& ratio) {
+    RatioShape shape;
+    shape.id = ratio.ItemId();
+    shape.writable = ratio.Usable();
+    shape.perEntry = ratio.PerEntry();
+    shape.entries = ratio.EntryCount();
+    return shape;
 }
 
 }  // namespace
@@ -61,4 +71,24 @@ std::vector<OcItemLimit> VisibleOcItemLimits() {
 bool FrugalModeOn() {
     uint32_t value = 0;
     return ReadItemValue(kFrugalItemId, value) && value != 0;
+}
+
+std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written) {
+    const VdOcRatio& ratio = VdOcRatio::Instance();
+    const ClOcItemValueList expected = ValuesAfterWrite(written, ShapeOf(ratio));
+    std::vector<uint32_t> ratioValues;
+    if (!expected.empty() && ItemKey(expected[0].id) == kRatioKey) ratio.ReadValues(ratioValues);  // the ratio comes first
+    std::vector<ItemReadBack> items;
+    size_t entry = 0;
+    for (const tagClOcItemValue& pair : expected) {
+        ItemReadBack item{pair.id, pair.value, 0, false};
+        if (ItemKey(pair.id) == kRatioKey) {
+            item.read = entry < ratioValues.size();
+            if (item.read) item.found = ratioValues[entry++];
+        } else {
+            item.read = ReadItemValue(pair.id, item.found);
+        }
+        items.push_back(item);
+    }
+    return items;
 }

@@ -1,36 +1,40 @@
 #include "kiln/fileutl/Source/AtomicFile.h"
 
-#include <windows.h>
-
-#include "component/Handles.h"
-
 namespace kiln {
 
-namespace {
-
-// Callers may separate with either slash; a bare name lies in the current folder.
-std::string FolderOf(const std::string& path) {
-    const size_t last = path.find_last_of("\\/");
-    return last == std::string::npos ? "." : path.substr(0, last + 1);
+HANDLE FileReplaceSteps::Create(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool WriteAndFlush(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+bool FileReplaceSteps::Write(HANDLE file, const uint8_t* data, DWORD size) {
     DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size() &&
-           FlushFileBuffers(file.get());
+    return WriteFile(file, data, size, &written, nullptr) && written == size;
 }
 
-}  // namespace
+bool FileReplaceSteps::Flush(HANDLE file) { return FlushFileBuffers(file) != FALSE; }
 
-bool ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& bytes) {
-    char temporary[MAX_PATH] = {};
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "new", 0, temporary)) return false;
-    const bool replaced = WriteAndFlush(temporary, bytes) &&
-                          MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced) DeleteFileA(temporary);
-    return replaced;
+bool FileReplaceSteps::Close(HANDLE file) { return CloseHandle(file) != FALSE; }
+
+bool FileReplaceSteps::MoveOver(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool FileReplaceSteps::Remove(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, FileReplaceSteps& steps) {
+    const std::string temporary = path + ".tmp";
+    const HANDLE file = steps.Create(temporary);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool written = steps.Write(file, bytes.data(), DWORD(bytes.size())) && steps.Flush(file);
+    const bool closed = steps.Close(file);
+    if (written && closed && steps.MoveOver(temporary, path)) return true;
+    steps.Remove(temporary);
+    return false;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FileReplaceSteps steps;
+    return ReplaceFileAtomically(path, bytes, steps);
 }
 
 }  // namespace kiln
