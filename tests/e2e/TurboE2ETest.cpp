@@ -9,20 +9,21 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 
-#include "component/Bitmap.h"
-#include "component/ExeFolder.h"
 #include "forms/VdMultiLang.h"
-#include "support/RealInput.h"
-#include "support/Screen.h"
+#include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
+#include "WarningScreen.h"
 
 namespace {
 
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
-constexpr const char* kVantorDefaults = "Software\\Wine\\AppDefaults\\Vantor.exe";
+constexpr const char* kAppDefaults = "Software\\Wine\\AppDefaults\\";
+// The program and the stand-in for its settings dialog's Apply run as the same Windows generation.
+constexpr const char* kProgramsOfTheGeneration[] = {"Vantor.exe", "apply_role.exe"};
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 
 // Windows 10 tells a program its version only as far as the program's manifest declares.
@@ -36,11 +37,16 @@ class VantorGeneration {
 public:
     explicit VantorGeneration(Generation g) {
         const char* version = g == Generation::Vista ? "vista" : g == Generation::Xp ? "winxp64" : "win10";
-        SHSetValueA(HKEY_CURRENT_USER, kVantorDefaults, "Version", REG_SZ, version, DWORD(strlen(version) + 1));
-        if (g == Generation::Xp)
-            SHSetValueA(HKEY_CURRENT_USER, (std::string(kVantorDefaults) + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
+        for (const char* program : kProgramsOfTheGeneration) {
+            const std::string key = std::string(kAppDefaults) + program;
+            SHSetValueA(HKEY_CURRENT_USER, key.c_str(), "Version", REG_SZ, version, DWORD(strlen(version) + 1));
+            if (g == Generation::Xp)
+                SHSetValueA(HKEY_CURRENT_USER, (key + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
+        }
     }
-    ~VantorGeneration() { SHDeleteKeyA(HKEY_CURRENT_USER, kVantorDefaults); }
+    ~VantorGeneration() {
+        for (const char* program : kProgramsOfTheGeneration) SHDeleteKeyA(HKEY_CURRENT_USER, (std::string(kAppDefaults) + program).c_str());
+    }
 };
 
 std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
@@ -135,6 +141,15 @@ std::string BalloonText() {
     return text;
 }
 
+// The action of the power policy's pair the Lull.dll stand-in keeps (Windows XP).
+DWORD LullButton(const VirtualMachine& machine) {
+    std::istringstream in(machine.LullState());
+    DWORD action = 0xDEAD;
+    for (std::string word; in >> word;)
+        if (word == "button") in >> action;
+    return action;
+}
+
 std::set<std::string> ValueNames(HKEY root) {
     std::set<std::string> names;
     HKEY key = nullptr;
@@ -171,51 +186,17 @@ std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorPr
 }
 
 
-// The warning dialog of the running program.
-HWND WarningWindow() { return FindWindowA("TPwrBtnChangeFrom", nullptr); }
-
-// The warning's message area (120, 48, 177 x 105 in the dialog) as the text in the dialog's font,
-// colour and wrapping over its skin looks.
-template <typename Text>
-Pixels ExpectedMessage(const Text& text, BYTE charset) {
-    TBitmap skin;
-    skin.LoadFromFile(GetResourceFolder() + "warning_bg.bmp");
-    TCanvas& canvas = skin.Canvas();
-    canvas.Font.SetName("Arial");
-    canvas.Font.SetHeight(-11);
-    canvas.Font.SetColor(0xD5C4C8);
-    canvas.Font.SetCharset(charset);
-    SetBkMode(canvas.Handle(), TRANSPARENT);
-    RECT rect = {120, 48, 120 + 177, 48 + 105};
-    canvas.DrawText(text, rect, DT_EXPANDTABS | DT_LEFT | DT_WORDBREAK);
-    return ReadPixels(canvas.Handle(), RECT{120, 48, 120 + 177, 48 + 105});
-}
-
-Pixels MessageOnScreen() { return ReadScreen(RECT{10 + 120, 10 + 48, 10 + 120 + 177, 10 + 48 + 105}); }
-
-// The warning where the program put it: visible, top-most, at (10, 10), the dialog's size.
-void ExpectWarningAtTheCorner(HWND warning) {
-    ASSERT_TRUE(IsWindowVisible(warning));
-    RECT rect = {};
-    GetWindowRect(warning, &rect);
-    EXPECT_EQ(rect.left, 10);
-    EXPECT_EQ(rect.top, 10);
-    EXPECT_EQ(rect.right - rect.left, 329);
-    EXPECT_EQ(rect.bottom - rect.top, 238);
-    EXPECT_NE(GetWindowLongPtrA(warning, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-}
-
 class VantorOnTheBoard : public ::testing::TestWithParam<Generation> {
 protected:
     VantorOnTheBoard() : generation(GetParam()) {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");  // every scheme shuts down
+        ResetStandInSchemes();  // every scheme shuts down
         machine.SetLullState("support 1\nlevel 0\nbutton 6 0\n");                // the policy shuts down
         ClearTurboState();
     }
     ~VantorOnTheBoard() override {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
+        ResetStandInSchemes();
         ClearTurboState();
     }
     bool Vista() const { return generation != Generation::Xp; }
@@ -237,13 +218,7 @@ protected:
         machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
         SetAllSchemes(1);
     }
-    // The power button's AC action in the three default schemes the Powrprof.dll stand-in keeps.
-    static void SetAllSchemes(DWORD action) {
-        for (const char* scheme : {"{A1841308-3541-4FAB-BC81-F71556F20B4A}", "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}",
-                                   "{381B4222-F694-41F0-9685-FF5BB260DF2E}"})
-            SHSetValueA(HKEY_LOCAL_MACHINE, (std::string("Software\\VirtualBoard\\Power Schemes\\") + scheme).c_str(), "ButtonAC",
-                        REG_DWORD, &action, sizeof action);
-    }
+    static void SetAllSchemes(DWORD action) { SetStandInSchemes({action, action, action}); }
 
     Generation generation;
     VantorGeneration vantorGeneration{GetParam()};
@@ -255,15 +230,47 @@ protected:
 // Windows up to 8.1, so Windows 10 reports 6.3 and the settings stay in the user's hive.
 using VantorFirstStart = VantorOnTheBoard;
 
-TEST_P(VantorFirstStart, FirstStartLeavesOnlyTheBackupAndTheFlag) {
+// A fresh machine whose power schemes disagree (Vista: do nothing, sleep, shut down; XP: sleep):
+// the first start leaves the button alone and backs nothing up; the turbo role takes the action
+// away, and the ordinary role gives each scheme its own action back, which later starts keep.
+TEST_P(VantorFirstStart, FirstStartChangesNoSchemeAndTheTurboRoleGivesEachSchemeItsOwnBack) {
+    const std::vector<DWORD> disagreeing = {0, 1, 3};
+    SetStandInSchemes(disagreeing);
+    machine.SetLullState("support 1\nlevel 0\nbutton 2 0x00000000\n");
+    const auto button = [&] { return Vista() ? StandInSchemes() : std::vector<DWORD>{LullButton(machine)}; };
+    const std::vector<DWORD> before = button();
+    const std::vector<DWORD> takenAway = Vista() ? std::vector<DWORD>{0, 0, 0} : std::vector<DWORD>{0};
+    const std::string applyRole = "\"" + TestExeFolder() + "apply_role.exe\"";
+    {
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_EQ(button(), before) << "the first start";
+        EXPECT_EQ(ValueNames(Hive()), std::set<std::string>{"PowerButtonDisabled"}) << "no backup";
+        EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+        if (Vista()) EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE).empty());
+
+        ASSERT_EQ(RunTool(applyRole + " 1"), 0);
+        EXPECT_EQ(button(), takenAway);
+        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+        EXPECT_TRUE(Eventually([&] { return service.Requests().size() == 1; }, 10000)) << "the press switches turbo";
+        vantor.PostCloseCommand();
+        ASSERT_TRUE(vantor.WaitForExit(10000));
+    }
+    {
+        VantorProcess vantor;  // a start in the turbo role keeps the action away
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_EQ(button(), takenAway);
+        ASSERT_EQ(RunTool(applyRole + " 0"), 0);
+        EXPECT_EQ(button(), before) << "each scheme's own action back";
+        vantor.PostCloseCommand();
+        ASSERT_TRUE(vantor.WaitForExit(10000));
+    }
     VantorProcess vantor;
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
-    EXPECT_EQ(ValueNames(Hive()), (std::set<std::string>{"PowerButtonAction", "PowerButtonDisabled", "PowerButtonEventCode"}));
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonAction"), Vista() ? 3u : 6u);
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonEventCode"), 0u);
-    if (Vista()) EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE).empty());
+    EXPECT_EQ(button(), before) << "a start in the ordinary role";
 }
 
 TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
@@ -363,22 +370,35 @@ TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 }
 
-// A preset below the board's current FSB cannot be applied: the warning shows and nothing is written.
-TEST_P(VantorOnTheBoard, PresetBelowTheCurrentFsbShowsTheWarningAndWritesNothing) {
-    AcpiSetItemValue(kFsb, 115, 2);
-    ChooseTurboRole(1);
-    VantorProcess vantor;
-    ASSERT_TRUE(vantor.Started());
-    ASSERT_TRUE(vantor.RoundTrip());
-    machine.ClearJournal();
-    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
-    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
-    EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
-    ASSERT_TRUE(vantor.RoundTrip());
-    EXPECT_TRUE(WritesBy(machine, vantor).empty());
-    EXPECT_TRUE(service.Requests().empty());
-    EXPECT_FALSE(IsWindowVisible(StatusWindow()));
-    EXPECT_EQ(RedPixelsOnScreen(), 0);
+// A turbo profile that cannot be used gets the warning, held 10 s and faded: nothing is written,
+// the service hears nothing, tray and status stay normal. Here a preset below the board's current
+// FSB, and a profile file of six bytes.
+TEST_P(VantorOnTheBoard, ProfileThatCannotBeUsedShowsTheWarningAndWritesNothing) {
+    char common[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, common)));
+    const std::string folder = std::string(common) + "\\VELD OC Profiles";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string name = "six-bytes-" + std::to_string(GetCurrentProcessId());
+    std::ofstream(folder + "\\" + name + ".oc", std::ios::binary) << std::string("VDOC\x01\x00", 6);
+    for (const DWORD profileType : {1, 4}) {  // a preset; beyond the board's four presets, the named file
+        SCOPED_TRACE(profileType == 1 ? "preset below the FSB" : "six-byte profile file");
+        AcpiSetItemValue(kFsb, 115, 2);
+        ChooseTurboRole(profileType);
+        SHSetValueA(Hive(), kSettingsKey, "ProfileName", REG_SZ, name.c_str(), DWORD(name.size() + 1));
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        machine.ClearJournal();
+        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+        EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+        EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
+        // A switch would follow the fade at once: its notice and its status window do not come.
+        EXPECT_FALSE(Eventually([&] { return !service.Requests().empty() || IsWindowVisible(StatusWindow()); }, 5000));
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_TRUE(WritesBy(machine, vantor).empty());
+        EXPECT_EQ(RedPixelsOnScreen(), 0);
+    }
+    DeleteFileA((folder + "\\" + name + ".oc").c_str());
 }
 
 TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckTimersPeriod) {
@@ -387,9 +407,7 @@ TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckT
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
     ASSERT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 0u);
-    // The user sets sleep for the power button in every scheme (Vista) or in the policy (XP).
-    machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
-    SetAllSchemes(1);
+    GiveActionBack();
     EXPECT_TRUE(Eventually([&] { return SettingValue(Hive(), "PowerButtonDisabled") == 1; }, 7000));
     EXPECT_EQ(SettingValue(Hive(), "PowerButtonAction"), Vista() ? 1u : 2u);  // the user's choice is the one to restore
     EXPECT_TRUE(vantor.Running());
@@ -606,32 +624,6 @@ TEST_P(VantorOnTheBoard, WithTheOrdinaryRoleAGivenBackActionWarnsOfNothing) {
     EXPECT_FALSE(IsWindowVisible(WarningWindow()));
 }
 
-// A Japanese user interface: the Shift-JIS text of the Japanese file, drawn in a Shift-JIS font.
-using JapaneseWarning = VantorOnTheBoard;
-
-TEST_P(JapaneseWarning, TheWarningShowsTheJapaneseText) {
-    const std::string text = kiln::VdMultiLang::TextFor(GetExeFolder(), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), "PowBtnConfigAltered");
-    ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
-    std::string questionMarks = text;
-    for (char& c : questionMarks)
-        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    // Drawn here from UTF-16: this process's code page is not the Japanese one.
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(size_t(MultiByteToWideChar(932, 0, text.data(), int(text.size()), wide.data(), int(wide.size()))));
-    const Pixels expected = ExpectedMessage(wide, SHIFTJIS_CHARSET);
-    ASSERT_NE(expected.bgra, ExpectedMessage(questionMarks, SHIFTJIS_CHARSET).bgra) << "no Japanese font to draw with";
-    ChooseTurboRole(1);
-    SetEnvironmentVariableA("LC_ALL", "ja_JP.UTF-8");
-    VantorProcess vantor;
-    SetEnvironmentVariableA("LC_ALL", nullptr);
-    ASSERT_TRUE(vantor.Started());
-    ASSERT_TRUE(vantor.RoundTrip());
-    GiveActionBack();
-    ASSERT_TRUE(Eventually([&] { return IsWindowVisible(WarningWindow()) != FALSE; }, 7000));
-    ExpectWarningAtTheCorner(WarningWindow());
-    EXPECT_TRUE(Eventually([&] { return MessageOnScreen().bgra == expected.bgra; }, 2000));
-}
-
 // The forms start-up made, each hidden: the shadows owned by their dialogs, the settings shadow
 // prepared at the settings dialog's place.
 TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared) {
@@ -673,8 +665,6 @@ TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared
     EXPECT_NE(GetWindowLongPtrA(settingShadow, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vista, JapaneseWarning, ::testing::Values(Generation::Vista),
-                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 INSTANTIATE_TEST_SUITE_P(Vista, TurboStateOnTheBoard, ::testing::Values(Generation::Vista),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
