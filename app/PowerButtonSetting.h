@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/DirectorPorts.h"
+#include "forms/SettingManipulator.h"
 
 // GetVersionExA fails or reports major version 6.
 bool IsWindowsVista();
@@ -16,21 +17,21 @@ bool IsWindowsVista();
 HKEY SettingsHive();
 inline constexpr const char* kSettingsKeyPath = "Software\\VELD\\Power Button Setting";
 
-class PowerButtonSetting : public PowerButtonPort {
+class PowerButtonSetting : public PowerButtonPort, public SettingsStore {
 public:
     static PowerButtonSetting& Instance();
 
     // Settings. Failures are silent: getters fall back to their defaults.
     uint32_t GetButtonAction() override;  // 1 only in the turbo role with the power button doing nothing
-    void SetButtonAction(uint32_t role);
-    bool GetOsdEnabled();
-    void SetOsdEnabled(bool enabled);
+    void SetButtonAction(uint32_t role) override;
+    bool GetOsdEnabled() override;
+    void SetOsdEnabled(bool enabled) override;
     bool GetStatusEnabled() override;
-    void SetStatusEnabled(bool enabled);
-    uint32_t GetProfileType();
-    void SetProfileType(uint32_t type);
-    std::string GetProfileName();
-    void SetProfileName(const std::string& name);
+    void SetStatusEnabled(bool enabled) override;
+    uint32_t GetProfileType() override;
+    void SetProfileType(uint32_t type) override;
+    std::string GetProfileName() override;
+    void SetProfileName(const std::string& name) override;
     bool GetPowerButtonDisabled() override;
     void SetPowerButtonDisabled(bool disabled) override;
 

@@ -5,7 +5,6 @@
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
 #include "app/ProductPorts.h"
-#include "app/StandIns.h"
 
 TextsPort& ProductTexts() {
     static auto* texts = new MultiLangTexts();
@@ -13,7 +12,8 @@ TextsPort& ProductTexts() {
 }
 
 DirectorPorts ProductDirectorPorts() {
-    static auto* settingsDialog = new DoNothingSettingsDialog();
+    static auto* settingsDialog =
+        new SettingsDialogAdapter(PowerButtonSetting::Instance(), [] { Director::Instance().RefreshAction(); });
     static auto* warningDialog = new WarningDialogAdapter();
     static auto* engine = new TurboEngineAdapter(BtnContronLib::Instance());
     static auto* feedback = new FeedbackAdapter(OsdManipulator::Instance());

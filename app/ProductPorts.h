@@ -3,6 +3,8 @@
 // these adapters turn it into the controller's narrow ports.
 #include "app/DirectorPorts.h"
 #include "forms/OsdManipulator.h"
+#include "forms/Setting.h"
+#include "forms/SettingManipulator.h"
 #include "forms/VdMultiLang.h"
 #include "forms/Warndialog.h"
 #include "oc/BtnContronLib.h"
@@ -37,6 +39,22 @@ private:
 class MultiLangTexts : public TextsPort {
 public:
     std::string Text(const std::string& key) override { return kiln::VdMultiLang::Instance().Text(key); }
+};
+
+// The settings dialog made at start-up, bound to the settings store; Apply makes the mode
+// controller take the stored role at once.
+class SettingsDialogAdapter : public SettingsDialogPort {
+public:
+    SettingsDialogAdapter(SettingsStore& store, std::function<void()> refreshAction)
+        : m_store(store), m_refreshAction(std::move(refreshAction)) {}
+    void Initialize() override { SettingManipulator::Instance().Initialize(m_store, m_refreshAction); }
+    void Open() override { SettingManipulator::Instance().Open(); }
+    void Load() override { SettingManipulator::Instance().Load(); }
+    HWND FormHandle() override { return g_SettingForm->Handle(); }
+
+private:
+    SettingsStore& m_store;
+    std::function<void()> m_refreshAction;
 };
 
 // The warning dialog made at start-up; a program part made without it (a test's) shows none.

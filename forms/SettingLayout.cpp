@@ -1,12 +1,13 @@
 #include "forms/SettingLayout.h"
 
+#include "component/ExeFolder.h"
 #include "forms/Setting.h"
+#include "forms/SettingAnimation.h"
 #include "forms/Skin.h"
 #include "forms/VdMultiLang.h"
 
 namespace {
 
-constexpr const char* kLogoNames[] = {"turbo_black.png", "turbo_red.png"};
 constexpr BYTE kShiftJisCharset = 128;
 constexpr TColor kCaptionColour = 0xDBDBDB;
 
@@ -117,8 +118,21 @@ void SettingLayout::SetLogo(int index) {
     TSettingForm& form = *g_SettingForm;
     TBitmap& logo = form.PowerLogo.Picture.Bitmap;
     logo.SetPixelFormat(TPixelFormat::pf32bit);
-    SkinFromPng(kLogoNames[index], logo, form.PowerLogo.Left(), form.PowerLogo.Top());
+    SkinFromPng(LogoFileName(index), logo, form.PowerLogo.Left(), form.PowerLogo.Top());
     m_logoIndex = index;
+}
+
+void SettingLayout::ChangeLogo(int index) { ChangeLogo(index, GetResourceFolder()); }
+
+void SettingLayout::ChangeLogo(int index, const std::string& folder) {
+    if (index == m_logoIndex) return;
+    HWND dialog = g_SettingForm->Handle();
+    EnableWindow(dialog, FALSE);
+    auto* thread = new TLogoChangeThread(folder, m_logoIndex, index);
+    // Enabling a window is safe from any thread.
+    thread->OnFinished = [dialog](int) { EnableWindow(dialog, TRUE); };
+    m_logoIndex = index;
+    thread->Resume();
 }
 
 void SettingLayout::SetControlsVisible(bool visible) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "forms/VdMultiLang.h"
+#include "support/RealInput.h"
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
@@ -183,6 +184,77 @@ std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorPr
     for (const JournalEntry& e : machine.ValueWrites())
         if (e.pid == vantor.ProcessId()) writes.push_back(e);
     return writes;
+}
+
+
+// The settings dialog as a person reaches it: the tray icon in Wine's stand-alone notification
+// area (the first icon at its left edge), the dialog's controls where the dialog shows them.
+HWND TrayWindow() {
+    HWND tray = nullptr;
+    Eventually([&] { return (tray = FindWindowA(nullptr, "Wine System Tray")) != nullptr && IsWindowVisible(tray); }, 15000);
+    return tray;
+}
+
+void ClickTrayIcon() {
+    const HWND tray = TrayWindow();
+    ASSERT_NE(tray, nullptr);
+    const int half = GetSystemMetrics(SM_CXSMICON) / 2 + 2;
+    POINT icon = {half, half};
+    ClientToScreen(tray, &icon);
+    realinput::ClickAt(icon.x, icon.y);
+}
+
+HWND SettingDialog() { return FindWindowA("TSettingForm", "Setting"); }
+
+// The dialog's window of a class at (left, top) of the dialog; -1 for any place.
+HWND DialogChild(const char* cls, int left = -1, int top = -1) {
+    struct Search {
+        const char* cls;
+        LONG left, top;
+        bool anywhere;
+        HWND found;
+    } search = {cls, 0, 0, left < 0, nullptr};
+    RECT dialog;
+    GetWindowRect(SettingDialog(), &dialog);
+    search.left = dialog.left + left;
+    search.top = dialog.top + top;
+    EnumChildWindows(
+        SettingDialog(),
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char name[32] = {};
+            GetClassNameA(child, name, sizeof name);
+            RECT r;
+            GetWindowRect(child, &r);
+            if (std::string(name) != s->cls || (!s->anywhere && (r.left != s->left || r.top != s->top))) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void ClickMiddleOf(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    realinput::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Open, controls shown and no cross-fade running.
+bool DialogReady() {
+    const HWND dialog = SettingDialog();
+    const HWND radio = dialog ? DialogChild("VdRadioButton", 150, 84) : nullptr;
+    return dialog && IsWindowVisible(dialog) && radio && IsWindowVisible(radio) && IsWindowEnabled(dialog);
+}
+
+// The item/value pairs of a preset level, as the board lists them.
+std::vector<std::pair<uint32_t, uint32_t>> PresetPairs(uint32_t level) {
+    std::vector<uint32_t> words(1024);
+    uint32_t size = uint32_t(words.size() * sizeof(uint32_t));
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    if ((AcpiGetChoiceItems(0x05080002, level, words.data(), &size) & 1) == 0) return pairs;
+    for (size_t i = 1; i + 1 < size / sizeof(uint32_t) && words[i] != 0xFFFFFFFF; i += 2) pairs.push_back({words[i], words[i + 1]});
+    return pairs;
 }
 
 
@@ -517,6 +589,74 @@ TEST_P(TurboStateOnTheBoard, EndedInTurboItComesBackInTurboAndThePressRestoresTh
         EXPECT_FALSE(IsWindowVisible(StatusWindow()));
         EXPECT_FALSE(Exists(StatePath()));
     }
+}
+
+// The user sets the program up with the mouse: a click on the tray icon opens the dialog at the
+// work area's corner in front; the turbo role, "Turbo 10%" from the profile box and Apply store
+// exactly that, and the next press applies that preset; Cancel and the close button store nothing;
+// the ordinary role gives the power button its action back.
+TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const auto openDialog = [&] {
+        ClickTrayIcon();
+        return Eventually(DialogReady, 15000);
+    };
+    ASSERT_TRUE(openDialog());
+    const HWND dialog = SettingDialog();
+    RECT work = {}, placed = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(dialog, &placed);
+    EXPECT_EQ(placed.right, work.right - 20);
+    EXPECT_EQ(placed.bottom, work.bottom - 5);
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+
+    // Cancel and the close button store nothing.
+    const std::set<std::string> before = ValueNames(Hive());
+    ClickMiddleOf(DialogChild("VdRadioButton", 150, 113));
+    ASSERT_TRUE(Eventually(DialogReady));
+    ClickMiddleOf(DialogChild("VdButtonTx", 218, 306));  // Cancel
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    ASSERT_TRUE(openDialog());
+    ClickMiddleOf(DialogChild("VdButton", 262, 8));
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    EXPECT_EQ(ValueNames(Hive()), before);
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+
+    // The turbo role with "Turbo 10%".
+    ASSERT_TRUE(openDialog());
+    ClickMiddleOf(DialogChild("VdRadioButton", 150, 113));
+    ASSERT_TRUE(Eventually(DialogReady));
+    ClickMiddleOf(DialogChild("VdButton", 213, 261));  // the profile box's arrow
+    HWND list = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (list = DialogChild("TListBox")) != nullptr && IsWindowVisible(list); }));
+    RECT items;
+    GetWindowRect(list, &items);
+    // The stored preset 0 is selected: its band in the selection colour gives the item height.
+    int height = 0;
+    realinput::Settle();
+    for (int y = items.top; y < items.bottom; ++y) height += realinput::ScreenPixel(items.left + 3, y) == 0xC75080;
+    ASSERT_GT(height, 5);
+    realinput::ClickAt(items.left + 30, items.top + height * 2 + height / 2);
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(list); }));
+    ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));  // Apply
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    EXPECT_EQ(SettingValue(Hive(), "ButtonAction"), 1u);
+    EXPECT_EQ(SettingValue(Hive(), "ProfileType"), 2u);
+    EXPECT_EQ(SettingValue(Hive(), "OsdEnabled"), 1u);
+    EXPECT_EQ(SettingValue(Hive(), "StatusEnabled"), 1u);
+    char name[64] = {};
+    DWORD size = sizeof name;
+    SHGetValueA(Hive(), kSettingsKey, "ProfileName", nullptr, name, &size);
+    EXPECT_STREQ(name, "Turbo 10%");
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 0u) << "the turbo role took the power button's action";
+
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
+    const auto pairs = PresetPairs(2);
+    ASSERT_FALSE(pairs.empty());
+    for (const auto& [id, value] : pairs) EXPECT_EQ(BoardValue(id), value) << std::hex << id;
 }
 
 // Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved

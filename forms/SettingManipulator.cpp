@@ -1,0 +1,189 @@
+#include "forms/SettingManipulator.h"
+
+#include "forms/OsdManipulator.h"
+#include "forms/Setting.h"
+#include "forms/SettingAnimation.h"
+#include "forms/SettingLayout.h"
+#include "forms/Settingshadow.h"
+#include "kiln/fileutl/Source/FilePath.h"
+#include "kiln/fileutl/Source/WinFileFind.h"
+#include "oc/BtnContronLib.h"
+#include "oc/ClOcItemProfile.h"
+
+namespace {
+
+constexpr TColor kGreyTitle = 0x808080;
+constexpr int kRightMargin = 20;
+constexpr int kBottomMargin = 5;
+
+// The part of a name from its last dot on; empty without one.
+std::string Extension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string WithoutExtension(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+std::vector<std::string> PresetNames() {
+    BtnContronLib& engine = BtnContronLib::Instance();
+    std::vector<std::string> names;
+    for (uint32_t level = 0; level < engine.PresetCount(); ++level) names.push_back(engine.PresetName(level));
+    return names;
+}
+
+}  // namespace
+
+ProfileListing ListProfiles(const std::vector<std::string>& presets, const std::string& folder, uint32_t storedType,
+                            const std::string& storedName) {
+    ProfileListing listing;
+    listing.items = presets;
+    if (storedType < presets.size()) listing.selection = static_cast<int>(storedType);
+    const std::string expected = storedName + ".oc";
+    kiln::FileNameEnumerater files;
+    if (!files.Open(folder, false)) return listing;
+    for (; !files.IsEnd(); files.Next()) {
+        const std::string name = kiln::FileNamePart(files.CurrentPath());
+        if (!kiln::EqualsNoCase(Extension(name), ".oc")) continue;
+        if (listing.selection == -1 && kiln::EqualsNoCase(name, expected))
+            listing.selection = static_cast<int>(listing.items.size());
+        listing.items.push_back(WithoutExtension(name));
+    }
+    return listing;
+}
+
+SettingManipulator& SettingManipulator::Instance() {
+    static auto* manipulator = new SettingManipulator();  // lives as long as the process
+    return *manipulator;
+}
+
+SettingManipulator::SettingManipulator() { SettingAnimationEvent(); }
+
+void SettingManipulator::Initialize(SettingsStore& store, std::function<void()> refreshAction) {
+    store_ = &store;
+    refreshAction_ = std::move(refreshAction);
+    radios_ = {&g_SettingForm->RadioPower, &g_SettingForm->RadioTurbo};
+    Load();
+    Connect();
+}
+
+void SettingManipulator::Connect() {
+    TSettingForm& form = *g_SettingForm;
+    for (VdRadioButton* radio : radios_) radio->OnClick = [this](TControl* sender) { SelectRole(sender->Tag); };
+    for (TLabel* title : {&form.PowerTitle, &form.TurboTitle})
+        title->OnClick = [this](TControl* sender) {
+            radios_[static_cast<size_t>(sender->Tag)]->SetChecked(true);
+            SelectRole(sender->Tag);
+        };
+    for (TLabel* title : {&form.OsdTitle, &form.StatusTitle})
+        title->OnClick = [this](TControl* sender) { ToggleByTitle(sender); };
+    for (VdCheckBox* box : {&form.CheckOsd, &form.CheckStatus}) box->OnClick = [this](TControl*) { EnableApply(); };
+    form.ProfileBox->OnChange = [this](TListBox*) { EnableApply(); };
+    form.CloseButton.OnClick = [this](TControl*) { Close(); };
+    form.CancelButton.OnClick = [this](TControl*) { Close(); };
+    form.ApplyButton.OnClick = [this](TControl*) { Apply(); };
+}
+
+void SettingManipulator::Load() {
+    TSettingForm& form = *g_SettingForm;
+    const int role = store_->GetButtonAction() == 1 ? 1 : 0;
+    radios_[static_cast<size_t>(role)]->SetChecked(true);
+    SettingLayout::Instance().SetLogo(role);
+    SelectRole(role);
+    form.CheckOsd.SetChecked(store_->GetOsdEnabled());
+    form.CheckStatus.SetChecked(store_->GetStatusEnabled());
+    FillProfileBox();
+    form.ApplyButton.SetEnabled(false);
+}
+
+void SettingManipulator::SelectRole(int role) {
+    TSettingForm& form = *g_SettingForm;
+    if (role != SettingLayout::Instance().CurrentLogo()) SettingLayout::Instance().ChangeLogo(role);
+    const bool turbo = role == 1;
+    form.CheckOsd.SetEnabled(turbo);
+    form.CheckStatus.SetEnabled(turbo);
+    for (TLabel* title : {&form.OsdTitle, &form.StatusTitle}) title->Font.SetColor(turbo ? TSettingForm::kTitleColor : kGreyTitle);
+    form.ProfileBox->SetEnabled(turbo);
+    EnableApply();
+}
+
+void SettingManipulator::ToggleByTitle(TControl* title) {
+    TSettingForm& form = *g_SettingForm;
+    VdCheckBox& box = title->Tag == 0 ? form.CheckOsd : form.CheckStatus;
+    if (box.Enabled()) box.SetChecked(!box.GetChecked());
+    EnableApply();
+}
+
+void SettingManipulator::EnableApply() { g_SettingForm->ApplyButton.SetEnabled(true); }
+
+void SettingManipulator::FillProfileBox() {
+    AdvComboBox& box = *g_SettingForm->ProfileBox;
+    const ProfileListing listing =
+        ListProfiles(PresetNames(), ProfileFolder(), store_->GetProfileType(), store_->GetProfileName());
+    box.Items().Clear();
+    for (const std::string& item : listing.items) box.Items().Add(item);
+    box.SetItemIndex(listing.selection);
+}
+
+void SettingManipulator::Apply() {
+    TSettingForm& form = *g_SettingForm;
+    store_->SetOsdEnabled(form.CheckOsd.GetChecked());
+    store_->SetStatusEnabled(form.CheckStatus.GetChecked());
+    if (BtnContronLib::Instance().IsTurboOn()) {
+        if (form.CheckStatus.GetChecked())
+            OsdManipulator::Instance().ShowStatus();
+        else
+            OsdManipulator::Instance().HideStatus();
+    }
+    for (VdRadioButton* radio : radios_) {
+        if (!radio->GetChecked()) continue;
+        store_->SetButtonAction(static_cast<uint32_t>(radio->Tag));
+        break;
+    }
+    if (refreshAction_) refreshAction_();
+    const int selection = form.ProfileBox->ItemIndex();
+    store_->SetProfileType(selection < 0 ? 0 : static_cast<uint32_t>(selection));
+    if (selection >= 0) store_->SetProfileName(form.ProfileBox->Text());
+    form.ApplyButton.SetEnabled(false);
+    Close();
+}
+
+void SettingManipulator::Open() {
+    TSettingForm& form = *g_SettingForm;
+    if (form.Visible()) return;
+    WaitForSettingAnimation();
+    RECT work = {}, bounds = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(form.Handle(), &bounds);
+    const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    form.SetBounds(work.right - width - kRightMargin, work.bottom - height - kBottomMargin, width, height);
+    SettingLayout::Instance().HideControls();
+    form.Show();
+    state_ = State::Opening;
+    auto* thread = new TLayoutExpandThread(form.Background.Picture.Bitmap, true);
+    thread->OnTerminate = [this] { Opened(); };
+    thread->Resume();
+}
+
+// The expand's end: a dialog already closing keeps its controls hidden.
+void SettingManipulator::Opened() {
+    if (state_ != State::Opening) return;
+    state_ = State::Open;
+    SettingLayout::Instance().ShowControls();
+    if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Show();
+    g_SettingForm->ApplyButton.SetEnabled(false);
+    Load();
+}
+
+void SettingManipulator::Close() {
+    if (state_ == State::Closed || state_ == State::Closing) return;
+    state_ = State::Closing;
+    WaitForSettingAnimation();
+    auto* thread = new TLayoutExpandThread(g_SettingForm->Background.Picture.Bitmap, false);
+    thread->OnTerminate = [this] { Closed(); };
+    thread->Resume();
+}
+
+void SettingManipulator::Closed() {
+    g_SettingForm->Hide();
+    state_ = State::Closed;
+}
