@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and runs it on the virtual board under Wine: chooses the turbo role with a
-# preset through the registry settings, starts it beside the system-control service stand-in,
+# Builds the program and runs it on the virtual board under Wine: starts it beside the
+# system-control service stand-in, sets it up through its settings dialog with real mouse clicks
+# (the tray icon, the turbo role, the preset "Turbo 10%" from the profile box, Apply),
 # presses the hardware button twice through the board's button tool (turbo on, back to normal),
 # shows the board's values before, during and after each press's 2.5 s fade, and the service's
 # log, saves screenshots of what a user sees (the display mid-fade, the status window while turbo
 # is on, the normal state), lets ClOcLib.dll's example client change a setting while turbo is on,
 # gives the power button an action back from outside and keeps the warning that follows (in English,
-# then once more with a Japanese user interface), and ends it with its close command. First it
+# then once more with a Japanese user interface, whose settings dialog it also keeps), and ends it
+# with its close command. First it
 # shows the control gallery, every skinned control in every look and value, and keeps its
 # screenshot too.
 set -euo pipefail
@@ -52,15 +54,57 @@ schemes=(A1841308-3541-4FAB-BC81-F71556F20B4A 8C5E7FDA-E8BF-4A96-9A85-A6E23A8C63
 # The power button's action in every power scheme of the stand-in (0 nothing, 1 sleep, 3 shut down).
 scheme_lines() { for s in "${schemes[@]}"; do printf '%s\n' "" "[HKEY_LOCAL_MACHINE\\Software\\VirtualBoard\\Power Schemes\\{$s}]" "\"ButtonAC\"=dword:0000000$1"; done; }
 
-# What the settings dialog leaves when the user picks the turbo role and the preset "Turbo 10%":
-# role turbo, preset level 2, the power button's shut-down action backed up and taken away.
-choose_turbo_role() {
-  echo "Choosing the turbo role and the preset \"Turbo 10%\" in the registry settings"
+# A fresh machine: no settings yet, every power scheme shuts down on the power button.
+fresh_machine() {
   local lines
-  mapfile -t lines < <(scheme_lines 0)
-  import_reg '[HKEY_CURRENT_USER\Software\VELD\Power Button Setting]' '"ButtonAction"=dword:00000000' \
-    '"ProfileType"=dword:00000002' '"PowerButtonDisabled"=dword:00000000' '"PowerButtonAction"=dword:00000003' \
-    '"PowerButtonEventCode"=dword:00000000' '"OsdEnabled"=dword:00000001' '"StatusEnabled"=dword:00000001' "${lines[@]}"
+  mapfile -t lines < <(scheme_lines 3)
+  import_reg '[-HKEY_CURRENT_USER\Software\VELD\Power Button Setting]' "${lines[@]}"
+}
+# Left click at (x, y) of the window named exactly $1.
+click_in() {
+  local id x y
+  id=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+open_settings() { click_in "Wine System Tray" 10 10; }
+# The dialog's pixel colour at (x, y), as #RRGGBB.
+dialog_pixel() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^Setting$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  import -window root -crop "1x1+$((X + $1))+$((Y + $2))" txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+# The user clicks the tray icon, chooses "Turbo button", opens the profile box and picks "Turbo 10%"
+# (the third item: the selected first item's band in the selection colour gives the item height), and applies.
+choose_turbo_role() {
+  echo "Clicking the tray icon: the settings dialog unrolls"
+  open_settings
+  sleep 1.1
+  snap 1a-settings-unrolling
+  sleep 1.5
+  snap 1b-settings-open
+  echo "Choosing \"Turbo button\", then \"Turbo 10%\" in the profile box, then Apply"
+  click_in Setting 156 119
+  sleep 2
+  click_in Setting 219 267
+  sleep 1
+  snap 1c-settings-profile-list
+  local y top=0 height=0
+  for y in $(seq 270 372); do
+    if [ "$(dialog_pixel 80 "$y")" = "#8050C7" ]; then
+      [ "$top" -eq 0 ] && top=$y
+      height=$((height + 1))
+    fi
+  done
+  if [ "$height" -eq 0 ]; then echo "the profile list did not open" >&2; return 1; fi
+  click_in Setting 110 $((top + height * 5 / 2))
+  sleep 0.5
+  snap 1d-settings-turbo-10
+  click_in Setting 160 318
+  sleep 2
+  echo "The settings store after Apply:"
+  wine reg query 'HKCU\Software\VELD\Power Button Setting' | tr -d '\r' | grep REG_ | sed 's/^ */  /'
 }
 # Someone else sets sleep for the power button in every power scheme.
 give_action_back() {
@@ -68,7 +112,7 @@ give_action_back() {
   mapfile -t lines < <(scheme_lines 1)
   import_reg "${lines[@]}"
 }
-choose_turbo_role
+fresh_machine
 
 echo "Showing the control gallery"
 wine "$bin/ControlGallery.exe" &
@@ -86,7 +130,8 @@ echo "Starting Vantor.exe on display $DISPLAY"
 wine "$bin/Vantor.exe" &
 vantor=$!
 wait_for_window
-sleep 1
+sleep 3
+choose_turbo_role
 board "Board before the first press:"
 snap 1-started
 
@@ -148,11 +193,19 @@ wine "$bin/vdbutton.exe" close
 wait "$vantor" && code=0 || code=$?
 
 echo "Starting Vantor.exe again with a Japanese user interface"
-choose_turbo_role
 LC_ALL=ja_JP.UTF-8 wine "$bin/Vantor.exe" &
 vantor=$!
 wait_for_window
-sleep 1
+sleep 3
+echo "Its settings dialog in Japanese"
+open_settings
+sleep 3
+snap 9a-settings-japanese
+echo "Choosing the turbo button again (the warning made it the ordinary power button), Apply"
+click_in Setting 156 119
+sleep 2
+click_in Setting 160 318
+sleep 2
 warn 9-warning-japanese
 wine "$bin/vdbutton.exe" close
 wait "$vantor" || true
