@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
+#include "component/Application.h"
 #include "forms/OsdManipulator.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
@@ -44,18 +45,25 @@ bool BtnActionTurbo::IsProfileUsable() {
     return type >= engine_.PresetCount() || engine_.PresetRaisesFsb(type);
 }
 
+// The steps run on the feedback thread; the status window and the tray icon belong to the GUI
+// thread, which may be changing them itself, so they are handed over once the switch is done.
 void BtnActionTurbo::TurboOnStep(int) {
     LeaveEnergySaving();
     ApplySelectedProfile();
     // The status window and the tray image follow the request, whatever the engine achieved.
-    if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
-    mainWindow_.SetTrayState(1);
+    const bool status = settings_.GetStatusEnabled();
+    Application().Synchronize([this, status] {
+        if (status) feedback_.ShowStatus();
+        mainWindow_.SetTrayState(1);
+    });
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
-    feedback_.HideStatus();
-    mainWindow_.SetTrayState(0);
+    Application().Synchronize([this] {
+        feedback_.HideStatus();
+        mainWindow_.SetTrayState(0);
+    });
 }
 
 // The energy-saving program is asked to step aside and given a moment to do so. Without the

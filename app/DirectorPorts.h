@@ -33,6 +33,7 @@ public:
     virtual ClOcItemValueList& SuspendList() = 0;
     virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
     virtual void RestoreList(ClOcItemValueList& list) = 0;
+    virtual void FinishForSessionEnd() = 0;
 };
 
 // The on-screen display and status window controller.

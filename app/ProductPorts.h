@@ -13,6 +13,7 @@ public:
     ClOcItemValueList& SuspendList() override { return m_engine.SuspendList(); }
     void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
+    void FinishForSessionEnd() override { m_engine.FinishForSessionEnd(); }
 
 private:
     BtnContronLib& m_engine;

@@ -70,7 +70,20 @@ void BtnContronLib::FillPresetNames() {
     for (uint32_t i = 0; i < preset->GetIndexCount(); ++i) m_presetNames.push_back(preset->IndexToString(i));
 }
 
-void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) { list = CaptureCurrentValues(RatioPairs::First); }
+void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) {
+    const SectionLock lock(m_boardLock);
+    list = CaptureCurrentValues(RatioPairs::First);
+}
+
+void BtnContronLib::ClearTurbo() {
+    const SectionLock lock(m_boardLock);
+    m_turboOn = false;
+}
+
+void BtnContronLib::FinishForSessionEnd() {
+    const SectionLock lock(m_boardLock);
+    m_sessionEnding = true;
+}
 
 // The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
 void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
@@ -82,13 +95,15 @@ void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
 }
 
 void BtnContronLib::RestoreList(ClOcItemValueList& list) {
-    if (list.empty() || FrugalModeOn()) return;
+    const SectionLock lock(m_boardLock);
+    if (m_sessionEnding || list.empty() || FrugalModeOn()) return;
     VdOcPrimaryItemSet::Instance().Apply(list);
     list.clear();
 }
 
 void BtnContronLib::ApplyPreset(uint32_t level) {
-    if (m_turboOn || level >= PresetCount()) return;
+    const SectionLock lock(m_boardLock);
+    if (m_sessionEnding || m_turboOn || level >= PresetCount()) return;
     ClOcItemValueList list;
     CaptureTemplate(list);
     ClOcItemValueList pairs;
@@ -103,7 +118,8 @@ void BtnContronLib::ApplyPreset(uint32_t level) {
 }
 
 void BtnContronLib::ApplyProfileFile(const std::string& path) {
-    if (m_turboOn) return;
+    const SectionLock lock(m_boardLock);
+    if (m_sessionEnding || m_turboOn) return;
     ClOcItemProfile profile;
     if (profile.Load(path)) {
         VdOcPrimaryItemSet::Instance().Apply(profile.Items());
@@ -114,6 +130,7 @@ void BtnContronLib::ApplyProfileFile(const std::string& path) {
 }
 
 bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {
+    const SectionLock lock(m_boardLock);
     ClOcItemValueList pairs;
     if (!FetchPresetPairs(level, pairs)) return false;
     for (const tagClOcItemValue& pair : pairs) {
@@ -125,7 +142,8 @@ bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {
 }
 
 void BtnContronLib::RestoreNormal() {
-    if (!m_turboOn) return;
+    const SectionLock lock(m_boardLock);
+    if (m_sessionEnding || !m_turboOn) return;
     ClOcItemValueList copy = m_normalList;
     RestoreList(copy);
     m_turboOn = false;

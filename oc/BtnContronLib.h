@@ -2,11 +2,14 @@
 // The turbo switch engine: switches the machine between the settings in force when it started
 // (the normal list) and a turbo profile (a preset level of the board or a profile file), tells
 // the system-control service and the other programs about every switch, and captures and writes
-// back the values around a suspend. Not locked: one switch at a time is the caller's rule.
+// back the values around a suspend. Every board access holds the engine's lock, so a capture at
+// suspend or a restore at resume waits for a switch under way on the feedback thread. Nothing
+// that waits for the GUI thread runs under it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "component/CriticalSection.h"
 #include "component/Handles.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "oc/ClOcItemValue.h"
@@ -26,7 +29,7 @@ public:
     std::string PresetName(uint32_t level) const;
 
     bool IsTurboOn() const { return m_turboOn; }
-    void ClearTurbo() { m_turboOn = false; }
+    void ClearTurbo();
     void ApplyPreset(uint32_t level);
     void ApplyProfileFile(const std::string& path);
     bool PresetRaisesFsb(uint32_t level) const;
@@ -37,12 +40,17 @@ public:
     void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
     void RestoreList(ClOcItemValueList& list);
+    // The session ends: waits for a switch under way to finish, and no switch or restore begins
+    // after it, since the process may be ended at any moment.
+    void FinishForSessionEnd();
 
 private:
     void FillPresetNames();
     void CaptureTemplate(ClOcItemValueList& list) const;
     void PostBroadcast() const;
 
+    mutable CriticalSection m_boardLock;
+    bool m_sessionEnding = false;
     bool m_turboOn = false;
     std::vector<std::string> m_presetNames;
     UniqueModule m_lull;

@@ -23,9 +23,13 @@ constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 class TrayRecorder : public MainWindowPort {
 public:
     void SetTrayClick(std::function<void()>) override {}
-    void SetTrayState(int index) override { states.push_back(index); }
+    void SetTrayState(int index) override {
+        states.push_back(index);
+        threads.push_back(GetCurrentThreadId());
+    }
     void EnableCheckTimer(bool) override {}
     std::vector<int> states;
+    std::vector<DWORD> threads;
 };
 
 // A top-level window of the maker's energy-saving program, on this thread.
@@ -144,6 +148,8 @@ TEST_F(TurboAction, StatusWindowFollowsTurbo) {
     PressAndWait();
     EXPECT_FALSE(g_StatusForm->Visible());
     EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+    // The switch ran on the feedback thread; the tray and the status window were handed to this one.
+    EXPECT_EQ(tray.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
 }
 
 // A file profile that does not exist: the engine writes nothing, yet the status window and the
