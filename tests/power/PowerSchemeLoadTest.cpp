@@ -8,17 +8,20 @@
 
 namespace {
 
-// The current folder on drive C for the life of the object, with a Powrprof.dll planted at the
-// drive's root: the stand-in of the test prefix, which offers every power-scheme function.
+// The current folder on drive C for the life of the object, with the two DLLs planted at the
+// drive's root: the test prefix's Powrprof.dll stand-in, which offers every power-scheme
+// function, and user32.dll.
 class PlantedAtTheDriveRoot {
 public:
     PlantedAtTheDriveRoot() {
         GetCurrentDirectoryA(MAX_PATH, m_previous);
         SetCurrentDirectoryA("C:\\windows\\temp");
-        m_planted = CopyFileA("C:\\windows\\system32\\powrprof.dll", "C:\\Powrprof.dll", FALSE) != FALSE;
+        m_planted = CopyFileA("C:\\windows\\system32\\powrprof.dll", "C:\\Powrprof.dll", FALSE) &&
+                    CopyFileA("C:\\windows\\system32\\user32.dll", "C:\\user32.dll", FALSE);
     }
     ~PlantedAtTheDriveRoot() {
         DeleteFileA("C:\\Powrprof.dll");
+        DeleteFileA("C:\\user32.dll");
         SetCurrentDirectoryA(m_previous);
     }
     PlantedAtTheDriveRoot(const PlantedAtTheDriveRoot&) = delete;
