@@ -2,6 +2,8 @@
 
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
+#include "app/ProductPorts.h"
+#include "app/TurboReport.h"
 #include "component/Application.h"
 #include "forms/OsdManipulator.h"
 #include "kiln/veld/Source/LullLib.h"
@@ -21,13 +23,15 @@ HWND FindEnergySaverWindow() {
 
 BtnActionTurbo& BtnActionTurbo::Instance() {
     static BtnActionTurbo* instance = new BtnActionTurbo(BtnContronLib::Instance(), PowerButtonSetting::Instance(),
-                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm);
+                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm,
+                                                         ProductTexts());
     return *instance;
 }
 
 BtnActionTurbo::BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                               MainWindowPort& mainWindow, std::function<void(DWORD)> pause)
-    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), pause_(std::move(pause)) {}
+                               MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause)
+    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), texts_(texts),
+      pause_(std::move(pause)) {}
 
 void BtnActionTurbo::Press() {
     const bool osd = settings_.GetOsdEnabled();
@@ -52,17 +56,21 @@ void BtnActionTurbo::TurboOnStep(int) {
     ApplySelectedProfile();
     // The status window and the tray image follow the request, whatever the engine achieved.
     const bool status = settings_.GetStatusEnabled();
-    Application().Synchronize([this, status] {
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, status, &notTaken] {
         if (status) feedback_.ShowStatus();
         mainWindow_.SetTrayState(1);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
     });
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
-    Application().Synchronize([this] {
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, &notTaken] {
         feedback_.HideStatus();
         mainWindow_.SetTrayState(0);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
     });
 }
 

@@ -2,9 +2,11 @@
 // The turbo switch engine: switches the machine between the settings in force when it started
 // (the normal list) and a turbo profile (a preset level of the board or a profile file), tells
 // the system-control service and the other programs about every switch, and captures and writes
-// back the values around a suspend. Every board access holds the engine's lock, so a capture at
-// suspend or a restore at resume waits for a switch under way on the feedback thread. Nothing
-// that waits for the GUI thread runs under it.
+// back the values around a suspend. While turbo is on, its state lives in a file as well, so a
+// program ended in turbo comes back with the user's normal settings; after every write the items
+// are read back and those the board did not take are named. Every board access holds the
+// engine's lock, so a capture at suspend or a restore at resume waits for a switch under way on
+// the feedback thread. Nothing that waits for the GUI thread runs under it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,13 +15,17 @@
 #include "component/Handles.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "oc/ClOcItemValue.h"
+#include "oc/OcSettings.h"
+#include "oc/TurboStateFile.h"
 
 class BtnContronLib {
 public:
-    // The engine beside the program's Lull.dll, constructed on first call.
+    // The engine beside the program's Lull.dll with the user's state file, constructed on first call.
     static BtnContronLib& Instance();
-    // Captures the normal list now, when the Lull DLL at that path exists and loads.
-    explicit BtnContronLib(const std::string& lullPath);
+    // When the Lull DLL at that path exists and loads: takes the turbo state saved at `statePath`
+    // if the board still holds what it applied (turbo is then on, its saved normal list in force),
+    // else sets a saved file aside and captures the normal list now. Writes nothing to the board.
+    BtnContronLib(const std::string& lullPath, const std::string& statePath);
     BtnContronLib(const BtnContronLib&) = delete;
     BtnContronLib& operator=(const BtnContronLib&) = delete;
 
@@ -29,6 +35,8 @@ public:
     std::string PresetName(uint32_t level) const;
 
     bool IsTurboOn() const { return m_turboOn; }
+    TurboStartup Startup() const { return m_startup; }
+    // Another program changed the settings: turbo is off, nothing is written, the state is dropped.
     void ClearTurbo();
     void ApplyPreset(uint32_t level);
     void ApplyProfileFile(const std::string& path);
@@ -43,10 +51,19 @@ public:
     // The session ends: waits for a switch under way to finish, and no switch or restore begins
     // after it, since the process may be ended at any moment.
     void FinishForSessionEnd();
+    // The names of the items the last switch or restore wrote but the board does not hold, each
+    // once, in list order; the debugger log has every one with its values. A copy: the GUI thread
+    // reads it while a restore may run.
+    std::vector<std::string> NotTaken() const;
 
 private:
     void FillPresetNames();
+    void TakeSavedStateOrCapture();
     void CaptureTemplate(ClOcItemValueList& list) const;
+    void KeepTurboState(TurboProfile profile, uint32_t level, const std::string& path, const ClOcItemValueList& applied);
+    void ApplyTurboList(const ClOcItemValueList& list);
+    std::vector<ItemReadBack> WriteAndReadBack(const ClOcItemValueList& list);
+    void LeaveTurbo();
     void PostBroadcast() const;
 
     mutable CriticalSection m_boardLock;
@@ -58,4 +75,8 @@ private:
     unsigned m_broadcastId = 0;
     ClOcItemValueList m_normalList;
     ClOcItemValueList m_suspendList;
+    TurboStateFile m_stateFile;
+    TurboState m_state;
+    TurboStartup m_startup = TurboStartup::Normal;
+    std::vector<std::string> m_notTaken;
 };
