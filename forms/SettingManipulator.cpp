@@ -169,7 +169,8 @@ void SettingManipulator::Opened() {
     if (state_ != State::Opening) return;
     state_ = State::Open;
     SettingLayout::Instance().ShowControls();
-    if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Show();
+    // The shadow never takes the activation from the dialog.
+    if (g_SettingShadowForm != nullptr) ShowWindow(g_SettingShadowForm->Handle(), SW_SHOWNOACTIVATE);
     g_SettingForm->ApplyButton.SetEnabled(false);
     Load();
 }

@@ -75,8 +75,9 @@ dialog_pixel() {
   eval "$(xdotool getwindowgeometry --shell "$id")"
   import -window root -crop "1x1+$((X + $1))+$((Y + $2))" txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
 }
-# The user clicks the tray icon, chooses "Turbo button", opens the profile box and picks "Turbo 10%"
-# (the third item: the selected first item's band in the selection colour gives the item height), and applies.
+# The user clicks the tray icon, chooses "Turbo button", opens the profile box and picks "Turbo 10%",
+# and applies. With nothing stored the last preset, "Turbo 15%", is selected: its band in the
+# selection colour gives the item height, and "Turbo 10%" is the item above it.
 choose_turbo_role() {
   echo "Clicking the tray icon: the settings dialog unrolls"
   open_settings
@@ -98,7 +99,7 @@ choose_turbo_role() {
     fi
   done
   if [ "$height" -eq 0 ]; then echo "the profile list did not open" >&2; return 1; fi
-  click_in Setting 110 $((top + height * 5 / 2))
+  click_in Setting 110 $((top - height / 2))
   sleep 0.5
   snap 1d-settings-turbo-10
   click_in Setting 160 318

@@ -670,6 +670,8 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
     VantorProcess vantor;
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
+    const auto button = [&] { return Vista() ? StandInSchemes() : std::vector<DWORD>{LullButton(machine)}; };
+    const std::vector<DWORD> ownAction = button();
     const auto openDialog = [&] {
         ClickTrayIcon();
         return Eventually(DialogReady, 15000);
@@ -704,16 +706,20 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
     ASSERT_TRUE(Eventually([&] { return (list = DialogChild("TListBox")) != nullptr && IsWindowVisible(list); }));
     RECT items;
     GetWindowRect(list, &items);
-    // The stored preset 0 is selected: its band in the selection colour gives the item height.
-    int height = 0;
+    // Nothing stored selects the last preset, "Turbo 15%": its band in the selection colour gives
+    // the item height, and "Turbo 10%" is the item above it.
+    int height = 0, top = 0;
     realinput::Settle();
-    for (int y = items.top; y < items.bottom; ++y) height += realinput::ScreenPixel(items.left + 3, y) == 0xC75080;
+    for (int y = items.top; y < items.bottom; ++y) {
+        if (realinput::ScreenPixel(items.left + 3, y) != 0xC75080) continue;
+        if (height++ == 0) top = y;
+    }
     ASSERT_GT(height, 5);
-    realinput::ClickAt(items.left + 30, items.top + height * 2 + height / 2);
+    realinput::ClickAt(items.left + 30, top - height / 2);
     ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(list); }));
     ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));  // Apply
     ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
-    EXPECT_EQ(SettingValue(Hive(), "ButtonAction"), 1u);
+    EXPECT_EQ(SettingValue(Hive(), "ButtonAction"), 0u) << "the role minus 1";
     EXPECT_EQ(SettingValue(Hive(), "ProfileType"), 2u);
     EXPECT_EQ(SettingValue(Hive(), "OsdEnabled"), 1u);
     EXPECT_EQ(SettingValue(Hive(), "StatusEnabled"), 1u);
@@ -722,12 +728,22 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
     SHGetValueA(Hive(), kSettingsKey, "ProfileName", nullptr, name, &size);
     EXPECT_STREQ(name, "Turbo 10%");
     EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 0u) << "the turbo role took the power button's action";
+    EXPECT_EQ(button(), (Vista() ? std::vector<DWORD>{0, 0, 0} : std::vector<DWORD>{0}));
 
     ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
     ASSERT_TRUE(Eventually(TurboShown, 10000));
     const auto pairs = PresetPairs(2);
     ASSERT_FALSE(pairs.empty());
     for (const auto& [id, value] : pairs) EXPECT_EQ(BoardValue(id), value) << std::hex << id;
+
+    // "Normal power button" and Apply give the power button its own action back.
+    ASSERT_TRUE(openDialog());
+    ClickMiddleOf(DialogChild("VdRadioButton", 150, 84));
+    ASSERT_TRUE(Eventually(DialogReady));
+    ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+    EXPECT_EQ(button(), ownAction);
 }
 
 // Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved
