@@ -61,6 +61,7 @@ std::vector<int> Alphas() {
 }
 
 bool IsMagentaRow(TBitmap& bitmap, int y) {
+    GdiFlush();  // drawing through the bitmap's DC may still be batched
     const kiln::PixelSurface s = bitmap.Pixels();
     for (int x = 0; x < s.Width; ++x) {
         const uint8_t* p = s.Pixel(x, y);
@@ -94,9 +95,10 @@ protected:
         g_steps.clear();
     }
     ~SettingDialog() override {
-        Close();
+        // The hooks may name a finished test's locals.
         TLayoutExpandThread::OnStep = nullptr;
         TLogoChangeThread::OnStep = nullptr;
+        Close();
     }
 
     static bool Open() {
