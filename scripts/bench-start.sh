@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the program's start under Wine: time until its message loop answers and its memory
-# once started, over ten starts. Give other build folders' bin (Windows paths or Linux paths) to
-# measure them in the same run, for a before and after.
+# once started, over fifteen starts. Give other builds' bin folders to measure them in the same
+# run, started in turn with this build's, for a before and after.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
@@ -11,7 +11,6 @@ bin="$VANTOR_BUILD/x86_64/bin"
 trap wine_env_stop EXIT
 wine_env_start "$VANTOR_BUILD/x86_64"
 cd "$bin"
-for folder in "$@" "$bin"; do
-  case "$folder" in /*) folder="$(winepath -w "$folder")\\" ;; esac
-  wine bench_start.exe "$folder" | tr -d '\r'
-done
+folders=()
+for folder in "$@" "$bin"; do folders+=("$(winepath -w "$(cd "$folder" && pwd)")\\"); done
+wine bench_start.exe "${folders[@]}" | tr -d '\r'

@@ -1,7 +1,8 @@
 // Figures of the program's start under Wine: the time from starting Vantor.exe until its message
 // loop answers (every form made, the mode controller started), and its memory once started, read
-// from the Linux side (resident set and its peak), over several starts. The folder of the program
-// to measure may be given, so that two builds are measured alike in one run.
+// from the Linux side (resident set and its peak), over several starts. Folders of other builds
+// may be given: the builds are then started in turn, so that a change of the machine's load
+// falls on all of them alike.
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kStarts = 10;
+constexpr int kStarts = 15;
 
 double NowMs() {
     LARGE_INTEGER frequency, now;
@@ -22,8 +23,12 @@ double NowMs() {
     return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
-// A "VmRSS:" style line of the Linux process that runs Vantor.exe, in kB; 0 when not found.
-long LinuxStatus(const std::string& field) {
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return tolower(x) == tolower(y); });
+}
+
+// A "VmRSS:" style line of the Linux process that runs this program file, in kB; 0 when not found.
+long LinuxStatus(const std::string& program, const std::string& field) {
     WIN32_FIND_DATAA found;
     const HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
@@ -33,7 +38,8 @@ long LinuxStatus(const std::string& field) {
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream cmdline("Z:\\proc\\" + pid + "\\cmdline", std::ios::binary);
         const std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-        if (command.find("Vantor.exe") == std::string::npos) continue;
+        // The Windows path is the process's first argument there; other programs of that name may run.
+        if (!EqualsNoCase(command.substr(0, command.find('\0')), program)) continue;
         std::ifstream status("Z:\\proc\\" + pid + "\\status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind(field + ":", 0) == 0) value = std::stol(line.substr(field.size() + 1));
@@ -60,8 +66,8 @@ bool MeasureOnce(const std::string& folder, Start& start) {
     if (main == nullptr || SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &result) == 0) return false;
     start.ms = NowMs() - begun;
     Sleep(300);  // settled
-    start.rssKb = LinuxStatus("VmRSS");
-    start.peakKb = LinuxStatus("VmHWM");
+    start.rssKb = LinuxStatus(folder + "Vantor.exe", "VmRSS");
+    start.peakKb = LinuxStatus(folder + "Vantor.exe", "VmHWM");
     PostMessageA(main, WM_USER, 0x55, 0);
     vantor.WaitForExit(10000);
     return true;
@@ -73,26 +79,36 @@ T Median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+struct Figures {
+    std::vector<double> times;
+    std::vector<long> rss, peaks;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? argv[1] : TestExeFolder();
+    std::vector<std::string> folders(argv + 1, argv + argc);
+    if (folders.empty()) folders.push_back(TestExeFolder());
     VirtualMachine machine;
-    std::vector<double> times;
-    std::vector<long> rss, peaks;
-    for (int i = 0; i < kStarts; ++i) {
-        Start start = {};
-        if (!MeasureOnce(folder, start)) {
-            std::printf("Vantor.exe did not start from %s\n", folder.c_str());
-            return 1;
+    std::vector<Figures> figures(folders.size());
+    for (int i = 0; i < kStarts; ++i)
+        for (size_t f = 0; f < folders.size(); ++f) {
+            Start start = {};
+            if (!MeasureOnce(folders[f], start)) {
+                std::printf("Vantor.exe did not start from %s\n", folders[f].c_str());
+                return 1;
+            }
+            figures[f].times.push_back(start.ms);
+            figures[f].rss.push_back(start.rssKb);
+            figures[f].peaks.push_back(start.peakKb);
         }
-        times.push_back(start.ms);
-        rss.push_back(start.rssKb);
-        peaks.push_back(start.peakKb);
+    for (size_t f = 0; f < folders.size(); ++f) {
+        const Figures& m = figures[f];
+        std::printf("%s\n", folders[f].c_str());
+        std::printf("  start to answering message loop: median %.0f ms, best %.0f ms, worst %.0f ms (%d starts)\n",
+                    Median(m.times), *std::min_element(m.times.begin(), m.times.end()),
+                    *std::max_element(m.times.begin(), m.times.end()), kStarts);
+        std::printf("  resident memory once started: median %ld kB, peak median %ld kB\n", Median(m.rss), Median(m.peaks));
     }
-    std::printf("%s\n", folder.c_str());
-    std::printf("  start to answering message loop: median %.0f ms, best %.0f ms, worst %.0f ms (%d starts)\n", Median(times),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()), kStarts);
-    std::printf("  resident memory once started: median %ld kB, peak median %ld kB\n", Median(rss), Median(peaks));
     return 0;
 }
