@@ -243,6 +243,15 @@ void ClickMiddleOf(HWND window) {
     realinput::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+bool DialogReady();
+
+// A click on a role's radio button: the dialog is disabled while the logo cross-fades, then ready.
+bool ChooseRole(int top) {
+    const HWND dialog = SettingDialog();
+    ClickMiddleOf(DialogChild("VdRadioButton", 150, top));
+    return Eventually([&] { return !IsWindowEnabled(dialog); }) && Eventually(DialogReady);
+}
+
 // Open, controls shown and no cross-fade running.
 bool DialogReady() {
     const HWND dialog = SettingDialog();
@@ -687,8 +696,7 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
 
     // Cancel and the close button store nothing.
     const std::set<std::string> before = ValueNames(Hive());
-    ClickMiddleOf(DialogChild("VdRadioButton", 150, 113));
-    ASSERT_TRUE(Eventually(DialogReady));
+    ASSERT_TRUE(ChooseRole(113));
     ClickMiddleOf(DialogChild("VdButtonTx", 218, 306));  // Cancel
     ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
     ASSERT_TRUE(openDialog());
@@ -699,8 +707,7 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
 
     // The turbo role with "Turbo 10%".
     ASSERT_TRUE(openDialog());
-    ClickMiddleOf(DialogChild("VdRadioButton", 150, 113));
-    ASSERT_TRUE(Eventually(DialogReady));
+    ASSERT_TRUE(ChooseRole(113));
     ClickMiddleOf(DialogChild("VdButton", 213, 261));  // the profile box's arrow
     HWND list = nullptr;
     ASSERT_TRUE(Eventually([&] { return (list = DialogChild("TListBox")) != nullptr && IsWindowVisible(list); }));
@@ -738,8 +745,7 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
 
     // "Normal power button" and Apply give the power button its own action back.
     ASSERT_TRUE(openDialog());
-    ClickMiddleOf(DialogChild("VdRadioButton", 150, 84));
-    ASSERT_TRUE(Eventually(DialogReady));
+    ASSERT_TRUE(ChooseRole(84));
     ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));
     ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
     EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
