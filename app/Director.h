@@ -15,6 +15,10 @@ public:
     void OnSuspend() override;
     void OnResume() override;
     void CheckPowerButtonConfig() override;
+    TrayMenuState MenuState() override;
+    void OnMenuSettings() override;
+    void OnMenuTurbo() override;
+    void OnMenuStartWithWindows() override;
 
     bool ValuesSaved() const { return valuesSaved_; }
     ButtonAction* CurrentAction() const { return currentAction_; }

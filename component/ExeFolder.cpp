@@ -4,7 +4,7 @@
 
 #include <vector>
 
-std::string GetExeFolder() {
+std::string GetExePath() {
     std::vector<char> buffer(128);
     DWORD length = 0;
     for (;;) {
@@ -12,7 +12,9 @@ std::string GetExeFolder() {
         if (length != buffer.size()) break;
         buffer.resize(buffer.size() * 2);  // the name was cut: try a larger buffer
     }
-    return ExeFolderFromPath(std::string(buffer.data(), length));
+    return std::string(buffer.data(), length);
 }
+
+std::string GetExeFolder() { return ExeFolderFromPath(GetExePath()); }
 
 std::string GetResourceFolder() { return GetExeFolder() + "Resource\\"; }

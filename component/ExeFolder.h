@@ -4,5 +4,7 @@
 
 // The folder part of a program path, ending in a backslash ("C:" alone for "C:prog.exe", empty without either).
 std::string ExeFolderFromPath(const std::string& path);
+// The program file's full path, however long.
+std::string GetExePath();
 std::string GetExeFolder();
 std::string GetResourceFolder();

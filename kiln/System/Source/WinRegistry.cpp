@@ -90,4 +90,6 @@ bool RegAccessor::WriteString(const char* name, const std::string& value) const 
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
+bool RegAccessor::DeleteValue(const char* name) const { return RegDeleteValueA(m_key, name) == ERROR_SUCCESS; }
+
 }  // namespace kiln
