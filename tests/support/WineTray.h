@@ -14,14 +14,17 @@
 
 namespace winetray {
 
-// The stand-in notification area, once it shows (it appears a moment after the first icon).
+// The stand-in notification area, once it shows (it appears a few seconds after the first icon).
 inline HWND TrayWindow() {
-    HWND tray = nullptr;
-    realinput::PumpUntil([&] {
-        tray = FindWindowA(nullptr, "Wine System Tray");
-        return tray != nullptr && IsWindowVisible(tray);
-    });
-    return tray;
+    for (int i = 0; i < 3; ++i) {
+        HWND tray = nullptr;
+        if (realinput::PumpUntil([&] {
+                tray = FindWindowA(nullptr, "Wine System Tray");
+                return tray != nullptr && IsWindowVisible(tray);
+            }))
+            return tray;
+    }
+    return nullptr;
 }
 
 // The middle of the first icon: icons are small-icon sized with a 2-pixel border.
@@ -82,6 +85,7 @@ public:
         HWND owner = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         shape_ = shape;
+        SetTimer(owner, 1, 5000, nullptr);  // ends the menu should the system never go idle in it
         TrackPopupMenu(shape, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
         DestroyWindow(owner);
     }
@@ -106,6 +110,7 @@ private:
             }
             EndMenu();
         }
+        if (msg == WM_TIMER) EndMenu();
         return DefWindowProcA(window, msg, wParam, lParam);
     }
 
