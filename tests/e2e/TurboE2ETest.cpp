@@ -615,6 +615,11 @@ TEST_P(TrayMenuOnTheBoard, RightClickOpensTheMenuAndItsTurboItemSwitchesAfterThe
     ASSERT_NE(menu, nullptr) << "no menu after the right click";
     const std::string shots = TestExeFolder() + "..\\screenshots\\";
     CreateDirectoryA(shots.c_str(), nullptr);
+    RECT shown = {};
+    GetWindowRect(menu, &shown);
+    const COLORREF face = GetSysColor(COLOR_MENU);
+    EXPECT_EQ(realinput::ScreenPixelOnceSettled(shown.right - 6, shown.top + MenuItems().ItemCentre(kExitItem).y, face), face)
+        << "the menu is drawn on the screen";
     EXPECT_TRUE(winetray::SaveScreen(shots + "tray-menu.bmp")) << shots;
     winetray::ClickItem(menu, MenuItems(), kTurboItem);
     EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
