@@ -43,15 +43,21 @@ void BtnActionTurbo::Press() {
         feedback_.ShowWarning(nullptr);
 }
 
+// A profile file is checked whole here, so that one that cannot be applied gets the warning.
 bool BtnActionTurbo::IsProfileUsable() {
     const uint32_t type = settings_.GetProfileType();
-    return type >= engine_.PresetCount() || engine_.PresetRaisesFsb(type);
+    return type >= engine_.PresetCount() ? engine_.ProfileFileUsable(SelectedProfilePath()) : engine_.PresetRaisesFsb(type);
 }
 
 void BtnActionTurbo::TurboOnStep(int) {
     LeaveEnergySaving();
     ApplySelectedProfile();
-    // The status window and the tray image follow the request, whatever the engine achieved.
+    // A profile file that changed during the fade and no longer passes leaves the machine normal,
+    // and the status window that faded in goes again.
+    if (!engine_.IsTurboOn()) {
+        feedback_.HideStatus();
+        return;
+    }
     if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
     mainWindow_.SetTrayState(1);
     ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
@@ -79,5 +85,7 @@ void BtnActionTurbo::ApplySelectedProfile() {
     if (type < engine_.PresetCount())
         engine_.ApplyPreset(type);
     else
-        engine_.ApplyProfileFile(ProfileFolder() + settings_.GetProfileName() + ".oc");
+        engine_.ApplyProfileFile(SelectedProfilePath());
 }
+
+std::string BtnActionTurbo::SelectedProfilePath() { return ProfileFolder() + settings_.GetProfileName() + ".oc"; }

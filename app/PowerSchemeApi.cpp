@@ -64,11 +64,28 @@ bool PowerSchemeApi::ReadButtonAction(const GUID& scheme, DWORD& action) const {
     return m_readACValueIndex(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, &action) == 0;
 }
 
-void PowerSchemeApi::WriteButtonActionToAllSchemes(DWORD action) const {
+powerbutton::SchemeValues PowerSchemeApi::ReadDefaultSchemes() const {
+    powerbutton::SchemeValues values;
+    for (size_t i = 0; i < powerbutton::kDefaultSchemeCount; ++i) {
+        DWORD action = 0;
+        if (ReadButtonAction(*kDefaultSchemes[i], action)) values[i] = action;
+    }
+    return values;
+}
+
+void PowerSchemeApi::WriteButtonActionToAllSchemes(DWORD action) const { WriteButtonActions({action, {}}); }
+
+void PowerSchemeApi::WriteButtonActions(const powerbutton::SchemeRestore& actions) const {
     if (!IsAvailable()) return;
     GUID* active = nullptr;
     m_getActiveScheme(nullptr, &active);
-    m_writeACValueIndex(nullptr, &ALL_POWERSCHEMES_GUID, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, action);
+    WriteToScheme(ALL_POWERSCHEMES_GUID, actions.allSchemes);
+    for (size_t i = 0; i < powerbutton::kDefaultSchemeCount; ++i)
+        if (actions.own[i]) WriteToScheme(*kDefaultSchemes[i], *actions.own[i]);
     m_setActiveScheme(nullptr, active);
     if (active != nullptr) LocalFree(active);
+}
+
+void PowerSchemeApi::WriteToScheme(const GUID& scheme, DWORD action) const {
+    m_writeACValueIndex(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, action);
 }

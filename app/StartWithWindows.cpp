@@ -12,5 +12,5 @@ bool StartWithWindows::IsOn() {
 bool StartWithWindows::Set(bool on) {
     kiln::RegAccessor run;
     if (!run.Open(HKEY_CURRENT_USER, kRunKey, on)) return !on;  // no Run key: nothing starts anyway
-    return on ? run.WriteString(kValueName, m_command) : run.DeleteValue(kValueName) || !IsOn();
+    return on ? run.WriteString(kValueName, m_command) : run.DeleteValue(kValueName);
 }

@@ -50,6 +50,8 @@ public:
 
 private:
     OsdLayout() = default;
+    // Throws ESkinImageError for an image that is missing, does not decode or has the wrong size.
+    void LoadImages();
     void DrawWarningTexts();
 
     std::unique_ptr<kiln::TPerPixelLayeredWindowMaker> maker_;

@@ -211,16 +211,18 @@ void BtnContronLib::ApplyPreset(uint32_t level) {
 
 void BtnContronLib::ApplyProfileFile(const std::string& path) {
     m_notTaken.clear();
-    if (m_turboOn) return;
-    ClOcItemProfile profile;
-    const bool loaded = profile.Load(path);
-    KeepTurboState(TurboProfile::File, 0, path, loaded ? profile.Items() : ClOcItemValueList());
-    if (loaded) {
-        ApplyTurboList(profile.Items());
-        PostBroadcast();
-    }
+    ClOcItemValueList items;
+    if (m_turboOn || LoadBoardProfile(path, items) != ProfileFault::None) return;
+    KeepTurboState(TurboProfile::File, 0, path, items);
+    ApplyTurboList(items);
+    PostBroadcast();
     m_turboOn = true;
     NotifyService(kSysCtrlTurboOrChanged);
+}
+
+bool BtnContronLib::ProfileFileUsable(const std::string& path) const {
+    ClOcItemValueList items;
+    return LoadBoardProfile(path, items) == ProfileFault::None;
 }
 
 bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {

@@ -37,7 +37,10 @@ public:
     // Another program changed the settings: turbo is off, nothing is written, the state is dropped.
     void ClearTurbo();
     void ApplyPreset(uint32_t level);
+    // Only a whole profile made for this board is applied; any other file leaves everything as
+    // it is: turbo stays off and the service hears nothing.
     void ApplyProfileFile(const std::string& path);
+    bool ProfileFileUsable(const std::string& path) const;
     bool PresetRaisesFsb(uint32_t level) const;
     void RestoreNormal();
 

@@ -68,18 +68,22 @@ int32_t Set(size_t slot, uint32_t index) {
     return 1;
 }
 
-// The ratio's pairs stand where the ratio item stands in group 3.
+// The ratio's pairs stand where the ratio item stands in group 3. A board that lists no item
+// gives nothing to save, and an earlier file under that name stays.
 int32_t SaveProfile(const char* path) {
+    if (!path) return 0;
     VdOcPrimaryItemSet::Instance();
     const ClOcItemValueList list = CaptureCurrentValues(RatioPairs::AtRatioItem);
-    if (path) WriteProfileFile(path, list);
-    return 1;
+    return !list.empty() && WriteProfileFile(path, list) ? 1 : 0;
 }
 
+// Nothing of a file that is not a whole profile of this board is written, and nothing is announced.
 int32_t LoadProfile(const char* path) {
-    ClOcItemProfile profile;
-    const bool loaded = path && profile.Load(path);
-    VdOcPrimaryItemSet::Instance().Apply(loaded ? profile.Items() : ClOcItemValueList());
+    if (!path) return 0;
+    VdOcPrimaryItemSet::Instance();
+    ClOcItemValueList items;
+    if (LoadBoardProfile(path, items) != ProfileFault::None) return 0;
+    VdOcPrimaryItemSet::Instance().Apply(items);
     PostOcChanged();
     return 1;
 }
@@ -116,8 +120,7 @@ int32_t CLOCLIB_API ClOcSetDramVolt(uint32_t index) { return Guarded(0, [&] { re
 int32_t CLOCLIB_API ClOcSetVcoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotVcore, index); }); }
 int32_t CLOCLIB_API ClOcSetNbCoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotNbCore, index); }); }
 
-// Both report no failure, even one that ends them early.
-int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(1, [&] { return SaveProfile(path); }); }
-int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(1, [&] { return LoadProfile(path); }); }
+int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(0, [&] { return SaveProfile(path); }); }
+int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(0, [&] { return LoadProfile(path); }); }
 
 int32_t CLOCLIB_API ClOcIsFrugalMode(void) { return Guarded(0, [] { return int32_t(FrugalModeOn()); }); }

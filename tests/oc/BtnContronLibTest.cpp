@@ -9,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "component/Handles.h"
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 #include "oc/ClOcProfileFormat.h"
@@ -16,6 +17,7 @@
 #include "oc/VdAcpi.h"
 #include "support/BroadcastRecorder.h"
 #include "support/DebugOutput.h"
+#include "support/ProfileCases.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 
@@ -108,18 +110,37 @@ TEST_F(EngineTest, LevelBeyondThePresetsDoesNothing) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
-TEST_F(EngineTest, UnreadableProfileStillSwitchesOnSoTheNextSwitchRestores) {
+// A file that is not a whole profile of this board writes nothing, tells nobody and leaves turbo
+// off, so the next press tries again instead of "restoring".
+TEST_F(EngineTest, ProfileThatDoesNotFitTheBoardIsNotAppliedAtAll) {
     const auto engine = MakeEngine();
-    engine->ApplyProfileFile(machine.Folder() + "\\missing.oc");
-    EXPECT_TRUE(engine->IsTurboOn());
-    EXPECT_TRUE(machine.ValueWrites().empty());
-    EXPECT_EQ(service.Requests(), Requests{kTurboRequest});
-    EXPECT_TRUE(recorder.Received().empty());  // nothing changed, nothing to tell the other programs
+    const std::string path = machine.Folder() + "\\refused.oc";
+    profilecases::ForEachRefusedFile(path, [&](const profilecases::BadProfile& file) {
+        SCOPED_TRACE(file.what);
+        EXPECT_FALSE(engine->ProfileFileUsable(path));
+        engine->ApplyProfileFile(path);
+        EXPECT_FALSE(engine->IsTurboOn());
+        EXPECT_TRUE(machine.Journal().empty()) << "the board was asked to write";
+    });
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(recorder.Received().empty());
+}
 
-    AcpiSetItemValue(kFsb, 120, 2);  // changed behind the engine's back
-    engine->RestoreNormal();
-    EXPECT_FALSE(engine->IsTurboOn());
-    EXPECT_EQ(BoardValue(kFsb), 100u);
+// The reader shares the file for reading only: a profile someone is writing is not taken.
+TEST_F(EngineTest, ProfileOpenForWritingElsewhereIsNotApplied) {
+    const auto engine = MakeEngine();
+    const std::string path = machine.Folder() + "\\busy.oc";
+    profilecases::WriteFileBytes(path, EncodeProfile(profilecases::FittingPairs()));
+    {
+        const UniqueHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(writer);
+        EXPECT_FALSE(engine->ProfileFileUsable(path));
+        engine->ApplyProfileFile(path);
+        EXPECT_FALSE(engine->IsTurboOn());
+    }
+    EXPECT_TRUE(engine->ProfileFileUsable(path));
+    EXPECT_TRUE(machine.Journal().empty());
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(EngineTest, ProfileFileIsWrittenAndAnnounced) {
@@ -462,12 +483,11 @@ protected:
 TEST_F(DramUnreadableAfterWriteTest, AnItemThatCannotBeReadBackIsNamed) {
     DebugOutputCapture log;
     const auto engine = MakeEngine();
-    const std::string profile = machine.Folder() + "\\dram.oc";
-    ASSERT_TRUE(WriteProfileFile(profile, {{kDram, 4}, {0x7F000001, 9}}));
-    engine->ApplyProfileFile(profile);
+    // A list written back at resume (a profile file naming an item the board lacks is refused whole).
+    ClOcItemValueList resumed = {{kDram, 4}, {0x7F000001, 9}};
+    engine->RestoreList(resumed);
     EXPECT_EQ(engine->NotTaken(), (std::vector<std::string>{"DRAM Voltage", "0x7F000001"}));
     EXPECT_TRUE(log.WaitFor("Item 03020032 (DRAM Voltage) did not take: index 4 written, the item cannot be read\r\n", 2000));
-    DeleteFileA(profile.c_str());
 }
 
 }  // namespace
