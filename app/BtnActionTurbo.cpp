@@ -4,6 +4,7 @@
 #include "app/PowerButtonSetting.h"
 #include "app/ProductPorts.h"
 #include "app/TurboReport.h"
+#include "component/Application.h"
 #include "forms/OsdManipulator.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
@@ -49,25 +50,34 @@ bool BtnActionTurbo::IsProfileUsable() {
     return type >= engine_.PresetCount() ? engine_.ProfileFileUsable(SelectedProfilePath()) : engine_.PresetRaisesFsb(type);
 }
 
+// The steps run on the feedback thread; the status window and the tray icon belong to the GUI
+// thread, which may be changing them itself, so they are handed over once the switch is done.
 void BtnActionTurbo::TurboOnStep(int) {
     LeaveEnergySaving();
     ApplySelectedProfile();
     // A profile file that changed during the fade and no longer passes leaves the machine normal,
     // and the status window that faded in goes again.
     if (!engine_.IsTurboOn()) {
-        feedback_.HideStatus();
+        Application().Synchronize([this] { feedback_.HideStatus(); });
         return;
     }
-    if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
-    mainWindow_.SetTrayState(1);
-    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
+    const bool status = settings_.GetStatusEnabled();
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, status, &notTaken] {
+        if (status) feedback_.ShowStatus();
+        mainWindow_.SetTrayState(1);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
+    });
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
-    feedback_.HideStatus();
-    mainWindow_.SetTrayState(0);
-    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, &notTaken] {
+        feedback_.HideStatus();
+        mainWindow_.SetTrayState(0);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
+    });
 }
 
 // The energy-saving program is asked to step aside and given a moment to do so. Without the

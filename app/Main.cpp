@@ -154,6 +154,10 @@ bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
         return true;
     case WM_INITMENUPOPUP: return WMInitMenuPopup(wParam);
     case WM_COMMAND: return WMCommand(wParam);
+    case WM_ENDSESSION:
+        if (wParam != FALSE) Events().OnEndSession();
+        result = 0;
+        return true;
     case WM_USER: return WMUserCommand(wParam);
     case WM_USER + 1:
     case WM_USER + 2:

@@ -21,6 +21,7 @@ public:
     virtual void OnOcSettingsChanged() = 0;
     virtual void OnSuspend() = 0;
     virtual void OnResume() = 0;
+    virtual void OnEndSession() = 0;
     virtual void CheckPowerButtonConfig() = 0;
     // The tray menu: its state when it opens, and its items but "Exit", which is the close command's.
     virtual TrayMenuState MenuState() = 0;

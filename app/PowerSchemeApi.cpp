@@ -15,10 +15,12 @@ constexpr const char* kOtherPowrprofFunctions[] = {
     "PowerWriteDescription",  "PowerImportPowerScheme", "PowerEnumerate"};
 constexpr const char* kUser32Functions[] = {"RegisterPowerSettingNotification", "UnregisterPowerSettingNotification"};
 
+// Empty when the system cannot say.
 std::string SystemFolder() {
     char folder[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_SYSTEM | CSIDL_FLAG_CREATE, nullptr, 0, folder))) return {};
-    return folder;
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_SYSTEM | CSIDL_FLAG_CREATE, nullptr, 0, folder))) return folder;
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string();
 }
 
 template <size_t N>
@@ -35,10 +37,11 @@ PowerSchemeApi& PowerSchemeApi::Instance() {
     return *instance;
 }
 
-PowerSchemeApi::PowerSchemeApi() {
-    const std::string folder = SystemFolder();
-    m_powrprof.reset(LoadLibraryA((folder + "\\Powrprof.dll").c_str()));
-    m_user32.reset(LoadLibraryA((folder + "\\user32.dll").c_str()));
+PowerSchemeApi::PowerSchemeApi() : PowerSchemeApi(SystemFolder()) {}
+
+PowerSchemeApi::PowerSchemeApi(const std::string& systemFolder) {
+    m_powrprof = LoadLibraryAt(systemFolder + "\\Powrprof.dll");
+    m_user32 = LoadLibraryAt(systemFolder + "\\user32.dll");
     if (Resolve()) return;
     m_powrprof.reset();
     m_user32.reset();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/PowerButtonRules.h"
 #include "component/Handles.h"
@@ -18,6 +19,9 @@ class PowerSchemeApi {
 public:
     static PowerSchemeApi& Instance();
     PowerSchemeApi();  // loads from the system folder; Instance keeps the process-wide one
+    // Loads from the given folder, and nothing when it is not a full path (a relative or empty
+    // one would reach the current folder or the drive's root).
+    explicit PowerSchemeApi(const std::string& systemFolder);
     PowerSchemeApi(const PowerSchemeApi&) = delete;
     PowerSchemeApi& operator=(const PowerSchemeApi&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
-// The board maker's ACPI interface DLL, linked by ordinal (see sim/VdAcpi.def.in for the numbers).
-// Packages are opaque blocks in caller buffers of 4096 bytes; BOOL results count on bit 0 only.
+// The board maker's ACPI interface DLL, reached by ordinal (the numbers below; the stand-in's
+// .def in sim/CMakeLists.txt lists the same). Packages are opaque blocks in caller buffers of
+// 4096 bytes; BOOL results count on bit 0 only.
 #include <cstdint>
 
 #ifdef _WIN32
@@ -21,6 +22,20 @@ const void* VDACPI_API AcpiNextElement(const void* element);
 int32_t VDACPI_API AcpiGetItemInfo(const void* groupElementData, void* buffer, uint32_t* size);
 int32_t VDACPI_API AcpiGetChoiceItems(uint32_t id, uint32_t choice, void* buffer, uint32_t* size);
 }
+
+// The ordinal of each export; the DLL exports no names that the programs use.
+enum VdAcpiOrdinal : uint16_t {
+    kOrdinalAcpiInitialize = 1,
+    kOrdinalAcpiSetItemValue = 2,
+    kOrdinalAcpiGetItemValue = 3,
+    kOrdinalAcpiGetGroupInfo = 5,
+    kOrdinalAcpiFirstElement = 6,
+    kOrdinalAcpiElementCount = 7,
+    kOrdinalAcpiElementData = 9,
+    kOrdinalAcpiNextElement = 10,
+    kOrdinalAcpiGetItemInfo = 11,
+    kOrdinalAcpiGetChoiceItems = 13,
+};
 
 // Write modes of AcpiSetItemValue.
 constexpr uint32_t kAcpiModeSelector = 1;

@@ -14,6 +14,7 @@
 #include "oc/SysCtrlPipe.h"
 #include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
+#include "oclib/VdAcpiBinding.h"
 
 static_assert(sizeof(ClOcItemInfo) == 52, "the record callers allocate is 52 bytes");
 
@@ -100,8 +101,10 @@ int32_t Guarded(int32_t failure, Body body) noexcept {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) g_broadcastMessage = RegisterBroadcastMessage();
+extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH) return TRUE;
+    if (!BindVdAcpiBeside(self)) return FALSE;
+    g_broadcastMessage = RegisterBroadcastMessage();
     return TRUE;
 }
 

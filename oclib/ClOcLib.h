@@ -16,8 +16,14 @@
  *
  * After a successful set the library tells the board's system-control service; after a
  * successful set or profile load it posts "WM_VELD_BROADCAST_MESSAGE" (wParam 0x2355, lParam 0)
- * to all top-level windows.
+ * to all top-level windows. The notice to the service holds the caller 10 seconds at most
+ * (waiting for the service's pipe, sending and reading its answer together); a service that is
+ * missing, busy or silent for longer is given up, and the set still returns 1.
  * Calls are expected from one thread at a time.
+ *
+ * ClOcLib.dll uses the VdAcpi.dll in its own folder, loaded by its full path at the first call,
+ * never one that the calling program's folder, the current folder or PATH offer. Without a
+ * VdAcpi.dll beside it, loading ClOcLib.dll fails (ERROR_DLL_INIT_FAILED).
  */
 #ifndef CLOCLIB_H
 #define CLOCLIB_H

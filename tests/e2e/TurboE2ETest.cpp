@@ -1,18 +1,20 @@
 // The real program on the virtual board, as each Windows generation runs it: the settings it
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
-// suspend and resume, the turbo state across the program's end, items the board refuses, and
-// the tray menu clicked with real input.
+// suspend and resume, the end of the session, messages forged by another program, the turbo state
+// across the program's end, items the board refuses, and the tray menu clicked with real input.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
 #include "app/ProductPorts.h"
 #include "app/TrayMenu.h"
+#include "component/Application.h"
 #include "forms/VdMultiLang.h"
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
@@ -461,6 +463,74 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     ASSERT_EQ(RunTool(tool + " press"), 0);
     EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }));
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kTurboRequest}));
+}
+
+// Log-off in the middle of a switch: the program lets the session end, and answers the end only
+// once the switch's writes are all made (the system may end the process any time after that).
+TEST_P(VantorOnTheBoard, SessionEndWaitsForTheSwitchUnderWay) {
+    ChooseTurboRole(1);
+    service.Stop();
+    SysCtrlService late("--late 3000");  // the switch tells the service first, then writes
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually([&] { return !late.Requests().empty(); }, 10000));
+    ASSERT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal) << "the switch is under way, its writes to come";
+
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+    EXPECT_NE(answer, 0u) << "log-off may go ahead";
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 15000, &answer));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+}
+
+// Log-off while a press still fades: no switch begins, since the process may be ended in the
+// middle of it.
+TEST_P(VantorOnTheBoard, SessionEndDuringTheFadeStartsNoSwitch) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    machine.ClearJournal();
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 10000));
+    ASSERT_TRUE(vantor.RoundTrip());  // the feedback thread has handed its last update over
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+}
+
+// Another program registers the hand-off message that worker threads use to reach the GUI
+// thread and posts it to the application window with made-up arguments, then tries every
+// message number of the application range: the program runs on and the next press still works.
+TEST_P(VantorOnTheBoard, ForgedHandOffMessagesAreIgnoredAndTheNextPressWorks) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const HWND application = vantor.ApplicationWindow();
+    ASSERT_NE(application, nullptr);
+    const UINT handOff = RegisterWindowMessageA(kSynchronizeMessageName);
+    std::mt19937_64 random(GetTickCount());
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(PostMessageA(application, handOff, WPARAM(random() % 8), LPARAM(random())));
+    ASSERT_TRUE(vantor.RoundTrip());
+    for (UINT message = WM_APP; message < 0xC000; ++message) {
+        ASSERT_TRUE(PostMessageA(application, message, WPARAM(random()), LPARAM(random()))) << std::hex << message;
+        if (message % 1024 == 0) ASSERT_TRUE(vantor.RoundTrip()) << std::hex << message;  // queues are bounded
+    }
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(vantor.Running());
+
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }, 10000));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
 }
 
 // --- the turbo state across the program's end ------------------------------------------------------

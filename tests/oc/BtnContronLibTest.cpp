@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -209,6 +210,55 @@ TEST_F(EngineTest, SuspendCaptureIsWrittenBackOnceAndNotUnderFrugalMode) {
     machine.ClearJournal();
     engine->RestoreList(saved);
     EXPECT_TRUE(machine.ValueWrites().empty());
+}
+
+// A service that answers late keeps a switch under way: its notice goes out before its writes.
+class LateServiceEngineTest : public EngineTest {
+protected:
+    LateServiceEngineTest() {
+        service.Stop();
+        late = std::make_unique<SysCtrlService>("--late 3000");
+    }
+    // Starts turbo on a thread of its own and returns once the switch has told the service,
+    // with its writes still to come.
+    std::thread SwitchOnUnderWay(BtnContronLib& engine) {
+        std::thread presser([&engine] { engine.ApplyPreset(1); });
+        for (int i = 0; i < 200 && late->Requests().empty(); ++i) Sleep(25);
+        EXPECT_EQ(late->Requests(), Requests{kTurboRequest});
+        return presser;
+    }
+    std::unique_ptr<SysCtrlService> late;
+};
+
+const std::vector<uint32_t> kTurboValues = {110, 30, 2, 3};
+
+TEST_F(LateServiceEngineTest, CaptureAtSuspendWaitsForTheSwitchUnderWay) {
+    const auto engine = MakeEngine();
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    std::thread presser = SwitchOnUnderWay(*engine);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal) << "the switch has not written yet";
+    ClOcItemValueList saved;
+    engine->CaptureCurrent(saved);
+    presser.join();
+    std::vector<uint32_t> captured;
+    for (uint32_t id : {kFsb, kVcore, kDram, kNb})
+        for (const tagClOcItemValue& pair : saved)
+            if (pair.id == id) captured.push_back(pair.value);
+    EXPECT_EQ(captured, kTurboValues) << "the whole switch came before the capture";
+}
+
+TEST_F(LateServiceEngineTest, SessionEndLetsTheSwitchUnderWayFinishAndStartsNoOther) {
+    const auto engine = MakeEngine();
+    std::thread presser = SwitchOnUnderWay(*engine);
+    engine->FinishForSessionEnd();
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), kTurboValues) << "every write was made before it returned";
+    presser.join();
+    machine.ClearJournal();
+    engine->RestoreNormal();
+    ClOcItemValueList saved = engine->NormalList();
+    engine->RestoreList(saved);
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_EQ(late->Requests(), Requests{kTurboRequest});
 }
 
 class ForeignPresetTest : public EngineTest {

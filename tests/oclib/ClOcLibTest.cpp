@@ -200,6 +200,21 @@ TEST_P(ClOcLibOnTheBoard, WithoutTheServiceASetStillSucceedsAndBroadcasts) {
     EXPECT_EQ(broadcasts.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{kOcChanged}));
 }
 
+// A service that takes the notice and never answers holds the caller 10 s at most: the set still
+// reports its write and broadcasts.
+TEST(ClOcLibNotice, AServiceThatNeverAnswersDoesNotHoldTheCaller) {
+    VirtualMachine machine;
+    SysCtrlService hung("--late 0xFFFFFFFF");
+    ASSERT_TRUE(hung.Ready());
+    BroadcastRecorder broadcasts;
+    const ClOcLibrary library(Access::ByName);
+    ASSERT_TRUE(library.Loaded());
+    EXPECT_EQ(library.SetIndex(kDram, 5), 1);
+    EXPECT_EQ(BoardValue(kItems[kDram].id), 5u);
+    EXPECT_EQ(hung.Requests(), std::vector<std::string>{kTurboRequest});
+    EXPECT_EQ(broadcasts.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{kOcChanged}));
+}
+
 // --- frugal mode --------------------------------------------------------------------------------
 
 TEST_P(ClOcLibOnTheBoard, FrugalModeIsOnForAnyIndexButZero) {

@@ -39,11 +39,15 @@ struct ProfileFile {
 class TrayRecorder : public MainWindowPort {
 public:
     void SetTrayClick(std::function<void()>) override {}
-    void SetTrayState(int index) override { states.push_back(index); }
+    void SetTrayState(int index) override {
+        states.push_back(index);
+        threads.push_back(GetCurrentThreadId());
+    }
     void EnableCheckTimer(bool) override {}
     void ShowBalloon(const std::string& text) override { balloons.push_back(text); }
     std::vector<int> states;
     std::vector<std::string> balloons;
+    std::vector<DWORD> threads;
 };
 
 // A top-level window of the maker's energy-saving program, on this thread.
@@ -162,6 +166,8 @@ TEST_F(TurboAction, StatusWindowFollowsTurbo) {
     PressAndWait();
     EXPECT_FALSE(g_StatusForm->Visible());
     EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+    // The switch ran on the feedback thread; the tray and the status window were handed to this one.
+    EXPECT_EQ(tray.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
 }
 
 // A profile file that is no whole profile of the board (six bytes): the warning, as for a preset

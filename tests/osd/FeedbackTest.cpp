@@ -82,6 +82,8 @@ TEST_P(FeedbackTable, WindowsOpacityFadeAndClosure) {
     EXPECT_FALSE(OsdManipulator::Instance().IsAnimating());
 
     ASSERT_FALSE(recorder.steps.empty());
+    // The status window is changed on the GUI thread only; the display by the animation thread.
+    for (DWORD thread : recorder.stepThreads) EXPECT_EQ(thread == GetCurrentThreadId(), c.target == fadeStatus);
     uint32_t previous = 0;
     for (const FadeStep& step : recorder.steps) {
         EXPECT_EQ(step.target, c.target);

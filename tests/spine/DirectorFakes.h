@@ -52,6 +52,7 @@ public:
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
     bool IsTurboOn() override { return turboOn; }
+    void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
     TurboStartup Startup() override { return startup; }
     std::vector<std::string> NotTaken() override { return notTaken; }
 
