@@ -18,6 +18,8 @@ if(WIN32)
   add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0500 NOMINMAX STRICT)
   # No MinGW runtime DLL beside the program.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The release ships without the symbols and the runtime's debug sections: half the size.
+  add_link_options($<$<CONFIG:Release>:-s>)
 endif()
 
 if(VANTOR_NATIVE)
@@ -27,5 +29,49 @@ if(VANTOR_NATIVE)
 endif()
 
 function(vantor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
+  # C and C++ only: a target's resource script goes to windres, which knows none of these.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wshadow -Werror>)
+endfunction()
+
+# Gives a shipped Windows binary its version resource (product, description, version, copyright),
+# a program also its manifest, and, with ICON, the icon Explorer shows.
+# The manifest asks for no elevation (asInvoker): the program starts from the user's Run key,
+# where Vista and later block any program that asks for it. It declares Vista to 8.1 but not
+# Windows 10, which would make GetVersionEx report 10 where the settings' hive follows major
+# version 6 (8.1 and later then report 6.3). Windows XP reads it too: trustInfo has a namespace
+# of its own (XP rejects it in the assembly's), declared once on the element (two declarations
+# on one element crash XP SP2's parser), and XP skips the compatibility section.
+function(vantor_windows_resources target description)
+  cmake_parse_arguments(R "" "ICON" "" ${ARGN})
+  get_target_property(type ${target} TYPE)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  set(VANTOR_FILE_DESCRIPTION "${description}")
+  set(VANTOR_RESOURCE_LINES "")
+  set(inputs ${R_ICON})
+  if(R_ICON)
+    string(APPEND VANTOR_RESOURCE_LINES "1 ICON \"${R_ICON}\"\n")
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set(VANTOR_ORIGINAL_FILENAME ${name}.exe)
+    set(VANTOR_FILE_TYPE VFT_APP)
+    set(VANTOR_ASSEMBLY_NAME ${name})
+    set(VANTOR_ASSEMBLY_ARCHITECTURE x86)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(VANTOR_ASSEMBLY_ARCHITECTURE amd64)
+    endif()
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/Application.manifest.in ${manifest} @ONLY)
+    string(APPEND VANTOR_RESOURCE_LINES "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${manifest}\"\n")
+    list(APPEND inputs ${manifest})
+  else()
+    set(VANTOR_ORIGINAL_FILENAME ${name}.dll)
+    set(VANTOR_FILE_TYPE VFT_DLL)
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Resources.rc.in ${script} @ONLY)
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${inputs}")
+  target_sources(${target} PRIVATE ${script})
 endfunction()

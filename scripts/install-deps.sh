@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  clang-14 libclang-rt-14-dev
-  googletest libstb-dev python3-pil fonts-liberation
+  clang-14 libclang-rt-14-dev llvm-14 lld-14
+  googletest libstb-dev python3-pil python3-pefile fonts-liberation
   wine wine64 xvfb x11-utils xdotool imagemagick
 )
 

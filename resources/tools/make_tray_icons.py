@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Draws the two tray images (normal and turbo) at 16x16 and 32x32 and writes them as .ico files.
+"""Draws the two tray images (normal and turbo) at 16x16 and 32x32 and writes them as .ico files,
+and the program file's icon: the normal image at the sizes Explorer shows, 16x16 to 48x48.
 
 Each size is drawn at eight times its size and scaled down, for smooth edges; the icons hold
-32-bit BMP entries with an AND mask, which every Windows version from XP on reads.
+32-bit BMP entries with an AND mask, which every Windows version from XP on reads (XP cannot
+read PNG entries, so there is no 256x256 one).
 """
 import struct
 import sys
@@ -63,12 +65,20 @@ def write_ico(path, images):
     path.write_bytes(out + b"".join(entries))
 
 
+PROGRAM_ICON = ("Vantor.ico", "Z_Button.ico", (16, 24, 32, 48))
+
+
 def main():
-    target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "Resource"
-    target.mkdir(parents=True, exist_ok=True)
+    resources = Path(__file__).resolve().parent.parent
+    tray_folder = Path(sys.argv[1]) if len(sys.argv) > 1 else resources / "Resource"
+    program_folder = Path(sys.argv[1]) if len(sys.argv) > 1 else resources
+    tray_folder.mkdir(parents=True, exist_ok=True)
     for name, style in STYLES.items():
-        write_ico(target / name, [draw_icon(16, style), draw_icon(32, style)])
-        print("wrote", target / name)
+        write_ico(tray_folder / name, [draw_icon(16, style), draw_icon(32, style)])
+        print("wrote", tray_folder / name)
+    name, style, sizes = PROGRAM_ICON
+    write_ico(program_folder / name, [draw_icon(size, STYLES[style]) for size in sizes])
+    print("wrote", program_folder / name)
 
 
 if __name__ == "__main__":

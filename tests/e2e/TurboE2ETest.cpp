@@ -16,16 +16,17 @@ constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 constexpr const char* kVantorDefaults = "Software\\Wine\\AppDefaults\\Vantor.exe";
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 
-enum class Generation { Vista, Xp };
+// Windows 10 tells a program its version only as far as the program's manifest declares.
+enum class Generation { Vista, Xp, Windows10 };
 
-std::string Name(Generation g) { return g == Generation::Vista ? "Vista" : "XP"; }
+std::string Name(Generation g) { return g == Generation::Vista ? "Vista" : g == Generation::Xp ? "XP" : "Windows10"; }
 
 // Vantor.exe's Windows version and Powrprof.dll for the life of the object (XP: Wine's own,
 // which lacks the power-scheme functions).
 class VantorGeneration {
 public:
     explicit VantorGeneration(Generation g) {
-        const char* version = g == Generation::Vista ? "vista" : "winxp64";
+        const char* version = g == Generation::Vista ? "vista" : g == Generation::Xp ? "winxp64" : "win10";
         SHSetValueA(HKEY_CURRENT_USER, kVantorDefaults, "Version", REG_SZ, version, DWORD(strlen(version) + 1));
         if (g == Generation::Xp)
             SHSetValueA(HKEY_CURRENT_USER, (std::string(kVantorDefaults) + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
@@ -131,7 +132,7 @@ protected:
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
         SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
     }
-    bool Vista() const { return generation == Generation::Vista; }
+    bool Vista() const { return generation != Generation::Xp; }
     HKEY Hive() const { return Vista() ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
     // The state the settings dialog leaves when the user chose the turbo role with a preset:
@@ -159,7 +160,11 @@ protected:
     SysCtrlService service;
 };
 
-TEST_P(VantorOnTheBoard, FirstStartLeavesOnlyTheBackupAndTheFlag) {
+// The first start on every generation, Windows 10 included: Vantor.exe's manifest declares
+// Windows up to 8.1, so Windows 10 reports 6.3 and the settings stay in the user's hive.
+using VantorFirstStart = VantorOnTheBoard;
+
+TEST_P(VantorFirstStart, FirstStartLeavesOnlyTheBackupAndTheFlag) {
     VantorProcess vantor;
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
@@ -352,6 +357,9 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Generations, VantorFirstStart,
+                         ::testing::Values(Generation::Vista, Generation::Xp, Generation::Windows10),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
 }  // namespace

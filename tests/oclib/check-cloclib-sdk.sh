@@ -42,7 +42,7 @@ starts=$(grep -Eo '\b(CreateProcess[AW]?|CreateProcessAsUser[AW]|WinExec|ShellEx
 example=$($objdump -p "$bin/ClOcExample.exe" | awk '/DLL Name:/ {dll=$3; next} /DLL Name|^$/ {dll=""} dll == "ClOcLib.dll" && NF == 3 {print $3}' | sort)
 [ "$example" = "$(awk '{print $2}' <<<"$expected" | sort)" ] || { echo "ClOcExample.exe imports from ClOcLib.dll: $example"; fail=1; }
 
-for f in ClOcLib.h ClOcLib.def ClOcLib.dll libClOcLib.dll.a example/ClOcExample.c; do
+for f in ClOcLib.h ClOcLib.def ClOcLib.dll libClOcLib.dll.a ClOcLib.lib README.txt example/ClOcExample.c; do
   [ -f "$sdk/$f" ] || { echo "the SDK lacks $f"; fail=1; }
 done
 cmp -s "$bin/ClOcLib.dll" "$sdk/ClOcLib.dll" || { echo "the SDK's ClOcLib.dll is not the release one"; fail=1; }
