@@ -2,6 +2,8 @@
 
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
+#include "app/ProductPorts.h"
+#include "app/TurboReport.h"
 #include "forms/OsdManipulator.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
@@ -20,13 +22,15 @@ HWND FindEnergySaverWindow() {
 
 BtnActionTurbo& BtnActionTurbo::Instance() {
     static BtnActionTurbo* instance = new BtnActionTurbo(BtnContronLib::Instance(), PowerButtonSetting::Instance(),
-                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm);
+                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm,
+                                                         ProductTexts());
     return *instance;
 }
 
 BtnActionTurbo::BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                               MainWindowPort& mainWindow, std::function<void(DWORD)> pause)
-    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), pause_(std::move(pause)) {}
+                               MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause)
+    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), texts_(texts),
+      pause_(std::move(pause)) {}
 
 void BtnActionTurbo::Press() {
     const bool osd = settings_.GetOsdEnabled();
@@ -50,12 +54,14 @@ void BtnActionTurbo::TurboOnStep(int) {
     // The status window and the tray image follow the request, whatever the engine achieved.
     if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
     mainWindow_.SetTrayState(1);
+    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
     feedback_.HideStatus();
     mainWindow_.SetTrayState(0);
+    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
 }
 
 // The energy-saving program is asked to step aside and given a moment to do so. Without the

@@ -23,7 +23,7 @@ public:
 
     // `pause` stands for Sleep, so a test can see the wait without timing it.
     BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                   MainWindowPort& mainWindow, std::function<void(DWORD)> pause = Sleep);
+                   MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause = Sleep);
 
     void Press() override;
     bool IsProfileUsable();
@@ -39,5 +39,6 @@ private:
     OsdManipulator& feedback_;
     LullLib& lull_;
     MainWindowPort& mainWindow_;
+    TextsPort& texts_;
     std::function<void(DWORD)> pause_;
 };

@@ -1,5 +1,7 @@
 #include "app/Director.h"
 
+#include "app/TurboReport.h"
+
 Director& Director::Instance() {
     static Director* instance = new Director(ProductDirectorPorts());
     return *instance;
@@ -24,6 +26,19 @@ void Director::Start() {
     else
         power.RestorePowerButton();
     ports_.mainWindow->EnableCheckTimer(true);
+    ShowStartupState();
+}
+
+// The engine came up in turbo from its saved state, or had to put that state aside.
+void Director::ShowStartupState() {
+    switch (ports_.engine->Startup()) {
+    case TurboStartup::ResumedTurbo:
+        ports_.mainWindow->SetTrayState(1);
+        if (ports_.powerButton->GetStatusEnabled()) ports_.feedback->ShowStatus();
+        break;
+    case TurboStartup::SetAside: ports_.mainWindow->ShowBalloon(ports_.texts->Text("SavedNormalUnusable")); break;
+    case TurboStartup::Normal: break;
+    }
 }
 
 void Director::RefreshAction() { currentAction_ = ActionForRole(ports_.powerButton->GetButtonAction()); }
@@ -52,7 +67,10 @@ void Director::OnSuspend() {
 }
 
 void Director::OnResume() {
-    if (!IsCalderRunning() && valuesSaved_) ports_.engine->RestoreList(ports_.engine->SuspendList());
+    if (!IsCalderRunning() && valuesSaved_) {
+        ports_.engine->RestoreList(ports_.engine->SuspendList());
+        ReportNotTaken(ports_.engine->NotTaken(), *ports_.texts, *ports_.mainWindow);
+    }
     valuesSaved_ = false;
 }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     void OnTrayClick();
+    void ShowStartupState();
     ButtonAction* ActionForRole(uint32_t role) const;
 
     DirectorPorts ports_;

@@ -3,18 +3,21 @@
 // be driven by recording fakes and the collaborators can grow behind it.
 #include "app/ButtonAction.h"
 #include "oc/ClOcItemValue.h"
+#include "oc/TurboState.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The stored button role and the power button's configuration.
 class PowerButtonPort {
 public:
     virtual ~PowerButtonPort() = default;
     virtual uint32_t GetButtonAction() = 0;
+    virtual bool GetStatusEnabled() = 0;
     virtual bool IsPowerButtonInactive() = 0;
     virtual void BackupPowerButton() = 0;
     virtual bool GetPowerButtonDisabled() = 0;
@@ -33,6 +36,8 @@ public:
     virtual ClOcItemValueList& SuspendList() = 0;
     virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
     virtual void RestoreList(ClOcItemValueList& list) = 0;
+    virtual TurboStartup Startup() = 0;
+    virtual std::vector<std::string> NotTaken() = 0;
 };
 
 // The on-screen display and status window controller.
@@ -41,6 +46,7 @@ public:
     virtual ~FeedbackPort() = default;
     virtual void Initialize() = 0;
     virtual bool IsAnimating() = 0;
+    virtual void ShowStatus() = 0;
     virtual void HideStatus() = 0;
 };
 
@@ -75,6 +81,8 @@ public:
     virtual void SetTrayClick(std::function<void()> handler) = 0;
     virtual void SetTrayState(int index) = 0;
     virtual void EnableCheckTimer(bool enabled) = 0;
+    // A balloon on the tray icon; callable from any thread, shown by the GUI thread.
+    virtual void ShowBalloon(const std::string& text) = 0;
 };
 
 struct DirectorPorts {

@@ -37,7 +37,7 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
 
     broadcastId_ = RegisterBroadcastMessage();
-    Application().OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
+    messageHook_ = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
     if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
     trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
     trayIcon_->SetHint("Vantor");
@@ -48,15 +48,13 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     trayIcon_->SetIcon(*trayImages_[0]);
 }
 
-TMainForm::~TMainForm() {
-    Application().OnMessage = nullptr;
-    g_MainForm = nullptr;
-}
+TMainForm::~TMainForm() { g_MainForm = nullptr; }
 
 void TMainForm::CreateParams(WindowArgs& params) {
     TForm::CreateParams(params);
-    // No taskbar button, ever.
+    // No taskbar button, ever, and no owner: it stands for the program.
     params.exStyle = (params.exStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST) & ~static_cast<DWORD>(WS_EX_APPWINDOW);
+    params.parent = nullptr;
 }
 
 void TMainForm::StartUp() {
@@ -78,6 +76,18 @@ void TMainForm::SetTrayState(int index) {
 void TMainForm::SetTrayClick(std::function<void()> handler) { trayIcon_->OnClick = std::move(handler); }
 
 void TMainForm::EnableCheckTimer(bool enabled) { CheckTimer.SetEnabled(enabled); }
+
+// Switches report from the feedback thread: the tray belongs to the GUI thread.
+void TMainForm::ShowBalloon(const std::string& text) {
+    const auto show = [this, &text] {
+        trayIcon_->SetBalloonText(text);
+        trayIcon_->ShowBalloon();
+    };
+    if (Application().IsGuiThread())
+        show();
+    else
+        Application().Synchronize(show);
+}
 
 void TMainForm::AppMessage(MSG& msg, bool& handled) {
     // Every top-level window gets its own copy of a broadcast: act on the application window's only.

@@ -3,6 +3,7 @@
 // the outside world's messages (button broadcast, close command, suspend/resume) into calls
 // on the mode controller.
 #include "app/DirectorPorts.h"
+#include "component/Application.h"
 #include "component/Form.h"
 #include "component/Icon.h"
 #include "component/Timer.h"
@@ -34,6 +35,7 @@ public:
     void SetTrayState(int index) override;
     void SetTrayClick(std::function<void()> handler) override;
     void EnableCheckTimer(bool enabled) override;
+    void ShowBalloon(const std::string& text) override;
 
     TsTrayIcon& TrayIcon() { return *trayIcon_; }
     UINT BroadcastMessageId() const { return broadcastId_; }
@@ -53,6 +55,7 @@ private:
     bool WMUserIgnored(WPARAM wParam);
 
     MainFormEvents* events_;
+    TMulticastEvent<MSG&, bool&>::Subscription messageHook_;
     TTimer CheckTimer;
     std::unique_ptr<TsTrayIcon> trayIcon_;
     UINT broadcastId_ = 0;

@@ -25,7 +25,7 @@ public:
     void SetButtonAction(uint32_t role);
     bool GetOsdEnabled();
     void SetOsdEnabled(bool enabled);
-    bool GetStatusEnabled();
+    bool GetStatusEnabled() override;
     void SetStatusEnabled(bool enabled);
     uint32_t GetProfileType();
     void SetProfileType(uint32_t type);

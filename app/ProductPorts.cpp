@@ -7,10 +7,14 @@
 #include "app/ProductPorts.h"
 #include "app/StandIns.h"
 
+TextsPort& ProductTexts() {
+    static auto* texts = new MultiLangTexts();
+    return *texts;
+}
+
 DirectorPorts ProductDirectorPorts() {
     static auto* settingsDialog = new DoNothingSettingsDialog();
     static auto* warningDialog = new DoNothingWarningDialog();
-    static auto* texts = new DoNothingTexts();
     static auto* engine = new TurboEngineAdapter(BtnContronLib::Instance());
     static auto* feedback = new FeedbackAdapter(OsdManipulator::Instance());
 
@@ -20,7 +24,7 @@ DirectorPorts ProductDirectorPorts() {
     ports.feedback = feedback;
     ports.settingsDialog = settingsDialog;
     ports.warningDialog = warningDialog;
-    ports.texts = texts;
+    ports.texts = &ProductTexts();
     ports.mainWindow = g_MainForm;
     ports.noneAction = &BtnActionNone::Instance();
     ports.turboAction = &BtnActionTurbo::Instance();

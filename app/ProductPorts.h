@@ -3,6 +3,7 @@
 // these adapters turn it into the controller's narrow ports.
 #include "app/DirectorPorts.h"
 #include "forms/OsdManipulator.h"
+#include "forms/VdMultiLang.h"
 #include "oc/BtnContronLib.h"
 
 class TurboEngineAdapter : public TurboEnginePort {
@@ -13,6 +14,8 @@ public:
     ClOcItemValueList& SuspendList() override { return m_engine.SuspendList(); }
     void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
+    TurboStartup Startup() override { return m_engine.Startup(); }
+    std::vector<std::string> NotTaken() override { return m_engine.NotTaken(); }
 
 private:
     BtnContronLib& m_engine;
@@ -23,8 +26,17 @@ public:
     explicit FeedbackAdapter(OsdManipulator& feedback) : m_feedback(feedback) {}
     void Initialize() override { m_feedback.Initialize(); }
     bool IsAnimating() override { return m_feedback.IsAnimating(); }
+    void ShowStatus() override { m_feedback.ShowStatus(); }
     void HideStatus() override { m_feedback.HideStatus(); }
 
 private:
     OsdManipulator& m_feedback;
 };
+
+class MultiLangTexts : public TextsPort {
+public:
+    std::string Text(const std::string& key) override { return kiln::VdMultiLang::Instance().Text(key); }
+};
+
+// The texts in the user's language, for every part of the program that shows one.
+TextsPort& ProductTexts();

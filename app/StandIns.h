@@ -15,8 +15,3 @@ class DoNothingWarningDialog : public WarningDialogPort {
 public:
     void ShowWarning(const std::string&) override {}
 };
-
-class DoNothingTexts : public TextsPort {
-public:
-    std::string Text(const std::string&) override { return {}; }
-};

@@ -48,7 +48,7 @@ void TApplication::ProcessMessages() {
 
 bool TApplication::ProcessMessage(MSG& msg) {
     bool handled = false;
-    if (OnMessage) {
+    if (!OnMessage.Empty()) {
         try {
             OnMessage(msg, handled);
         } catch (const std::exception& e) {
@@ -101,6 +101,9 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // The hidden application window is never closed from outside; the program ends through its main form.
         return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam == FALSE) OnDeactivate();
+        return DefaultHandler(msg, wParam, lParam);
     default:
         return DefaultHandler(msg, wParam, lParam);
     }

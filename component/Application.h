@@ -1,8 +1,10 @@
 #pragma once
-// The application object: owns the forms, runs the message loop, offers a hook that sees every
-// queued message first, runs work of other threads on the GUI thread, and shows the standard
-// exception box. Its own hidden top-level window stands for the application (it also receives
-// every broadcast, which is how the program picks exactly one copy of one).
+// The application object: owns the forms, runs the message loop, offers hooks that see every
+// queued message first and that hear when another program becomes active, runs work of other
+// threads on the GUI thread, and shows the standard exception box. Its own hidden top-level
+// window stands for the application (it also receives every broadcast, which is how the program
+// picks exactly one copy of one) and owns every form but the main one.
+#include "component/Event.h"
 #include "component/Window.h"
 
 #include <exception>
@@ -19,8 +21,11 @@ public:
 
     bool ShowMainForm = true;
     std::string Title;
-    // Sees every message taken from the queue; setting the flag stops its dispatch.
-    std::function<void(MSG& msg, bool& handled)> OnMessage;
+    // Every message taken from the queue passes every hook (the newest first); a hook that sets
+    // the flag stops its dispatch, and the later hooks see the flag set.
+    TMulticastEvent<MSG&, bool&> OnMessage;
+    // Another program's window became active.
+    TMulticastEvent<> OnDeactivate;
 
     void Initialize();
     template <typename Form, typename... Args>
@@ -66,7 +71,8 @@ template <typename Form, typename... Args>
 Form* TApplication::CreateForm(Args&&... args) {
     auto form = std::make_unique<Form>(std::forward<Args>(args)...);
     Form* created = form.get();
-    created->CreateHandle();
+    // Known as the main form (or not) before its window is made.
     AddForm(std::move(form));
+    created->CreateHandle();
     return created;
 }

@@ -56,7 +56,7 @@ template <typename Text, typename SystemDrawText>
 int TCanvas::DrawTextWith(const Text& text, RECT& rect, UINT format, SystemDrawText systemDrawText) {
     HDC dc = Handle();
     SelectedObject font(dc, Font.Handle());
-    SetTextColor(dc, ColorToRGB(Font.Color));
+    SetTextColor(dc, ColorToRGB(Font.Color()));
     const int height = systemDrawText(dc, text.c_str(), -1, &rect, format);
     if ((format & DT_CALCRECT) == 0) Changed();
     return height;

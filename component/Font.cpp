@@ -3,28 +3,35 @@
 #include <cstring>
 
 void TFont::Assign(const TFont& other) {
-    Name = other.Name;
-    Height = other.Height;
-    Style = other.Style;
-    Color = other.Color;
-    Charset = other.Charset;
+    if (&other == this) return;
+    const bool same = CurrentKey() == other.CurrentKey() && color_ == other.color_;
+    name_ = other.name_;
+    height_ = other.height_;
+    style_ = other.style_;
+    color_ = other.color_;
+    charset_ = other.charset_;
+    if (!same) Changed();
+}
+
+void TFont::Changed() {
+    if (OnChange) OnChange(this);
 }
 
 HFONT TFont::Handle() const {
     const Key key = CurrentKey();
     if (handle_ && madeFrom_ == key) return static_cast<HFONT>(handle_.get());
     LOGFONTA lf = {};
-    lf.lfHeight = Height;
-    lf.lfWeight = (Style & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (Style & fsItalic) != 0;
-    lf.lfUnderline = (Style & fsUnderline) != 0;
-    lf.lfStrikeOut = (Style & fsStrikeOut) != 0;
-    lf.lfCharSet = Charset;
+    lf.lfHeight = height_;
+    lf.lfWeight = (style_ & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (style_ & fsItalic) != 0;
+    lf.lfUnderline = (style_ & fsUnderline) != 0;
+    lf.lfStrikeOut = (style_ & fsStrikeOut) != 0;
+    lf.lfCharSet = charset_;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
-    strncpy(lf.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
+    strncpy(lf.lfFaceName, name_.c_str(), LF_FACESIZE - 1);
     handle_.reset(CreateFontIndirectA(&lf));
     madeFrom_ = key;
     return static_cast<HFONT>(handle_.get());

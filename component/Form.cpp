@@ -26,14 +26,21 @@ DWORD ExStyleFor(TFormBorderStyle border) {
 }  // namespace
 
 TForm::TForm(const char* className) : className_(className) {
-    WindowProc = [this](UINT msg, WPARAM wParam, LPARAM lParam) { return StandardWndProc(msg, wParam, lParam); };
+    Color = 0x00F0F0F0;
+    WindowProc = [this](UINT msg, WPARAM wParam, LPARAM lParam) { return TWinControl::WndProc(msg, wParam, lParam); };
 }
 
 void TForm::CreateParams(WindowArgs& params) {
     params.className = className_;
     params.title = Caption;
     params.style = StyleFor(BorderStyle) | WS_CLIPCHILDREN;
-    params.exStyle = ExStyleFor(BorderStyle) | WS_EX_APPWINDOW;
+    params.exStyle = ExStyleFor(BorderStyle);
+    // The application's hidden window stands for the program; only the main form has a button.
+    if (Application().MainForm() == this) {
+        params.exStyle |= WS_EX_APPWINDOW;
+    } else {
+        params.parent = Application().Handle();
+    }
     RECT rect = {0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&rect, params.style, FALSE, params.exStyle);
     params.x = Left;
@@ -47,6 +54,7 @@ void TForm::CreateHandle() {
     WindowArgs params;
     CreateParams(params);
     CreateFromArgs(params);
+    CreateChildHandles();
 }
 
 void TForm::Show() { ShowWindow(Handle(), SW_SHOW); }
@@ -69,31 +77,21 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TForm::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); }
 
-LRESULT TForm::StandardWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (Dispatch(msg, wParam, lParam, result)) return result;
-    if (controls_.HandleMessage(Handle(), Color, msg, wParam, lParam)) return 0;
-    switch (msg) {
-    case WM_SHOWWINDOW:
-        if (wParam != FALSE && OnShow) OnShow();
-        break;
-    case WM_CLOSE:
-        Close();
-        return 0;
-    case WM_ERASEBKGND: {
-        RECT rect;
-        GetClientRect(Handle(), &rect);
-        HBRUSH brush = CreateSolidBrush(Color);
-        FillRect(reinterpret_cast<HDC>(wParam), &rect, brush);
-        DeleteObject(brush);
-        return 1;
+bool TForm::KindMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg == WM_SHOWWINDOW && wParam != FALSE && OnShow) OnShow();
+    if (msg != WM_CLOSE) return false;
+    Close();
+    result = 0;
+    return true;
+}
+
+TForm* GetParentForm(const TControl& control) {
+    for (TWinControl* parent = control.Parent(); parent != nullptr;) {
+        if (auto* form = dynamic_cast<TForm*>(parent)) return form;
+        auto* windowed = dynamic_cast<TControl*>(parent);
+        parent = windowed != nullptr ? windowed->Parent() : nullptr;
     }
-    default:
-        break;
-    }
-    return DefaultHandler(msg, wParam, lParam);
+    return nullptr;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Base of the program's forms. A form is built in two steps, as the application object creates it:
 // the constructor sets the designed properties, CreateHandle then asks the virtual CreateParams
-// for the window's styles and creates it hidden. Derived forms route messages in Dispatch.
-#include "component/Colors.h"
-#include "component/GraphicControl.h"
-#include "component/Window.h"
+// for the window's styles and creates it hidden, with the windows of its controls. Derived forms
+// route messages in Dispatch. Every form but the main form is owned by the application's window
+// (when it exists) and has no taskbar button of its own.
+#include "component/Control.h"
+#include "component/WinControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,11 +13,16 @@
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 
-class TForm : public Window {
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+
+class TForm : public TWinControl {
 public:
     explicit TForm(const char* className);
 
-    void CreateHandle();
+    void CreateHandle() override;
     void Show();
     void Hide();
     bool Visible() const;
@@ -27,7 +33,6 @@ public:
     // Designed properties, read when the window is created.
     std::string Caption;
     TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
-    TColor Color = 0x00F0F0F0;
     int Left = 0;
     int Top = 0;
     int ClientWidth = 0;
@@ -37,22 +42,22 @@ public:
     std::string Name;
     // Forms are laid out in pixels; a scaled form is a programming error.
     bool Scaled = false;
+    // What the button that closed the dialog stands for.
+    TModalResult ModalResult = mrNone;
 
     // Every message of the window passes through WindowProc, which starts as the form's own
     // handling; a helper may put its own in front and pass the rest on.
     using TWndMethod = std::function<LRESULT(UINT msg, WPARAM wParam, LPARAM lParam)>;
     TWndMethod WindowProc;
-    TGraphicControls& Controls() { return controls_; }
 
 protected:
     virtual void CreateParams(WindowArgs& params);
-    // The message map: return true when the message was handled and result holds its answer.
-    virtual bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) final;
+    bool KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT StandardWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-
     const char* className_;
-    TGraphicControls controls_;
 };
+
+// The form a control lies on, through any panels; null when it lies on none.
+TForm* GetParentForm(const TControl& control);

@@ -1,16 +1,16 @@
 #include "component/GraphicControl.h"
 
-#include "component/Form.h"
 #include "component/GdiHandles.h"
+#include "component/WinControl.h"
 
 #include <algorithm>
 #include <windowsx.h>
 
-TGraphicControl::TGraphicControl(TForm* parent) : parent_(parent) { parent_->Controls().Insert(this); }
+TGraphicControl::TGraphicControl(TWinControl* parent) : TControl(parent) { parent->Controls().Insert(this); }
 
 TGraphicControl::~TGraphicControl() {
     Invalidate();
-    parent_->Controls().Remove(this);
+    Parent()->Controls().Remove(this);
 }
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
@@ -34,28 +34,12 @@ void TGraphicControl::SetEnabled(bool enabled) {
 }
 
 void TGraphicControl::BringToFront() {
-    parent_->Controls().BringToFront(this);
+    Parent()->Controls().BringToFront(this);
     Invalidate();
 }
 
 void TGraphicControl::Invalidate() {
-    if (parent_->Handle() != nullptr) InvalidateRect(parent_->Handle(), &bounds_, FALSE);
-}
-
-void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove) OnMouseMove(this, TMouseButton::mbLeft, shift, x, y);
-}
-
-void TGraphicControl::Click() {
-    if (OnClick) OnClick(this);
+    if (Parent()->Handle() != nullptr) InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
 }
 
 void TGraphicControls::Insert(TGraphicControl* control) { controls_.push_back(control); }
@@ -113,45 +97,17 @@ void TGraphicControls::Paint(HWND window, TColor background) {
     EndPaint(window, &ps);
 }
 
-namespace {
-
-struct ButtonMessage {
-    UINT msg;
-    TMouseButton button;
-    bool down;
-};
-
-constexpr ButtonMessage kButtonMessages[] = {
-    {WM_LBUTTONDOWN, TMouseButton::mbLeft, true},    {WM_LBUTTONUP, TMouseButton::mbLeft, false},
-    {WM_RBUTTONDOWN, TMouseButton::mbRight, true},   {WM_RBUTTONUP, TMouseButton::mbRight, false},
-    {WM_MBUTTONDOWN, TMouseButton::mbMiddle, true},  {WM_MBUTTONUP, TMouseButton::mbMiddle, false},
-};
-
-TShiftState ShiftOf(WPARAM keys) {
-    TShiftState shift = 0;
-    if ((keys & MK_SHIFT) != 0) shift |= ssShift;
-    if ((keys & MK_CONTROL) != 0) shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    if ((keys & MK_LBUTTON) != 0) shift |= ssLeft;
-    if ((keys & MK_RBUTTON) != 0) shift |= ssRight;
-    if ((keys & MK_MBUTTON) != 0) shift |= ssMiddle;
-    return shift;
-}
-
-}  // namespace
-
 bool TGraphicControls::Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const TShiftState shift = ShiftOf(wParam);
+    const TShiftState shift = ShiftFromMouseKeys(wParam);
     if (msg == WM_MOUSEMOVE) {
         TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
         if (target == nullptr) return false;
         target->MouseMove(shift, point.x - target->Left(), point.y - target->Top());
         return true;
     }
-    const auto* found = std::find_if(std::begin(kButtonMessages), std::end(kButtonMessages),
-                                     [msg](const ButtonMessage& m) { return m.msg == msg; });
-    if (found == std::end(kButtonMessages)) return false;
+    const TMouseButtonMessage* found = FindMouseButtonMessage(msg);
+    if (found == nullptr) return false;
     TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
     if (target == nullptr) return false;
     const int x = point.x - target->Left();

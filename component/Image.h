@@ -1,8 +1,8 @@
 #pragma once
 // An image control: paints its picture's bitmap at its top-left corner and, with AutoSize,
-// takes the bitmap's size whenever the picture changes.
+// takes the bitmap's size whenever the picture changes. A transparent image leaves out the
+// pixels of the bitmap's transparent colour.
 #include "component/Bitmap.h"
-#include "component/Form.h"
 #include "component/GraphicControl.h"
 
 class TPicture {
@@ -17,11 +17,13 @@ public:
 
 class TImage : public TGraphicControl {
 public:
-    explicit TImage(TForm* parent);
+    explicit TImage(TWinControl* parent);
 
     TPicture Picture;
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
 
     void Paint(TCanvas& canvas) override;
 
@@ -29,4 +31,5 @@ private:
     void PictureChanged();
 
     bool autoSize_ = false;
+    bool transparent_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include "component/GdiHandles.h"
 
-TLabel::TLabel(TForm* parent) : TGraphicControl(parent) { Font.Color = clWindowText; }
+TLabel::TLabel(TWinControl* parent) : TGraphicControl(parent) {
+    Font.OnChange = [this](TFont*) { FontChanged(); };
+}
 
 void TLabel::SetCaption(const std::string& caption) {
     caption_ = caption;
@@ -38,7 +40,7 @@ void TLabel::DoDrawText(TCanvas& canvas, RECT& rect, UINT flags) {
     // An empty caption still measures one line high.
     std::string text = caption_.empty() && (flags & DT_CALCRECT) != 0 ? std::string(" ") : caption_;
     canvas.Font = Font;
-    if (!Enabled()) canvas.Font.Color = clGrayText;
+    if (!Enabled()) canvas.Font.SetColor(clGrayText);
     SetBkMode(canvas.Handle(), TRANSPARENT);
     canvas.DrawText(text, rect, flags);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // A text control painted on its parent: optional background, alignment, vertical layout,
 // word wrap and auto-size. DoDrawText is the step a label with effects replaces.
-#include "component/Form.h"
 #include "component/GraphicControl.h"
 
 #include <string>
@@ -11,13 +10,12 @@ enum class TTextLayout { tlTop, tlCenter, tlBottom };
 
 class TLabel : public TGraphicControl {
 public:
-    explicit TLabel(TForm* parent);
+    explicit TLabel(TWinControl* parent);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    // An auto-sized label fits its text again after every change of the font.
     TFont Font;
-    // Call after changing Font, so that an auto-sized label fits its text again.
-    void FontChanged();
     TColor Color = clBtnFace;
     bool Transparent = false;
     TAlignment Alignment = TAlignment::taLeftJustify;
@@ -35,6 +33,7 @@ protected:
     virtual void DoDrawText(TCanvas& canvas, RECT& rect, UINT flags);
 
 private:
+    void FontChanged();
     UINT TextFlags() const;
     void AdjustBounds();
 

@@ -6,16 +6,17 @@
 
 namespace {
 
-void RegisterClassOnce(const char* className, HBRUSH background, WNDPROC proc) {
+void RegisterClassOnce(const WindowArgs& args, WNDPROC proc) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
+    wc.style = args.classStyle;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = background;
-    wc.lpszClassName = className;
+    wc.hbrBackground = args.background;
+    wc.lpszClassName = args.className;
     if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw EComponentError(std::string("Cannot register window class ") + className);
+        throw EComponentError(std::string("Cannot register window class ") + args.className);
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ void RegisterClassOnce(const char* className, HBRUSH background, WNDPROC proc) {
 Window::~Window() { DestroyHandle(); }
 
 void Window::CreateFromArgs(const WindowArgs& args) {
-    RegisterClassOnce(args.className, args.background, StaticWndProc);
+    RegisterClassOnce(args, StaticWndProc);
     HWND hwnd = CreateWindowExA(args.exStyle, args.className, args.title.c_str(), args.style, args.x, args.y,
                                 args.width, args.height, args.parent, nullptr, GetModuleHandleA(nullptr), this);
     if (hwnd == nullptr) throw EComponentError(std::string("Cannot create window ") + args.className);

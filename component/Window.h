@@ -7,6 +7,7 @@
 
 struct WindowArgs {
     const char* className = nullptr;
+    UINT classStyle = 0;
     std::string title;
     DWORD style = WS_POPUP;
     DWORD exStyle = 0;

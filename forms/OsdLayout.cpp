@@ -110,14 +110,14 @@ void OsdLayout::DrawWarningTexts() {
     TBitmap& warning = *images_[osdWarning];
     const kiln::VdMultiLang& texts = kiln::VdMultiLang::Instance();
     TFont& font = warning.Canvas().Font;
-    font.Name = "Arial";
-    font.Color = 0xFFFFFF;
-    font.Style = fsBold;
-    font.Height = -16;
+    font.SetName("Arial");
+    font.SetColor(0xFFFFFF);
+    font.SetStyle(fsBold);
+    font.SetHeight(-16);
     DrawTextKeepingAlpha(warning, texts.Text("Warning"), {103, 53, 223, 91}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    font.Style = 0;
-    font.Height = -11;
-    if (texts.LanguageName() == "Japanese") font.Charset = SHIFTJIS_CHARSET;
+    font.SetStyle(0);
+    font.SetHeight(-11);
+    if (texts.LanguageName() == "Japanese") font.SetCharset(SHIFTJIS_CHARSET);
     DrawTextKeepingAlpha(warning, texts.Text("OcWarn"), {63, 200, 263, 281}, DT_CENTER | DT_WORDBREAK);
 }
 

@@ -1,9 +1,12 @@
 #include "oc/BtnContronLib.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
+#include "kiln/System/Source/BasicNamedPipe.h"
 #include "kiln/veld/Source/BiosInterface.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/Broadcast.h"
@@ -35,14 +38,52 @@ bool FetchPresetPairs(uint32_t level, ClOcItemValueList& pairs) {
 
 void NotifyService(uint32_t argument1) { SysCtrlPipeClient::Instance().Notify(argument1, 0, 0); }
 
+uint64_t Now() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+}
+
+// The item's name as the board gives it, or its id where the board has no such visible item.
+std::string ItemName(uint32_t id) {
+    const VdOcPrimaryItemSet& set = VdOcPrimaryItemSet::Instance();
+    for (size_t slot = 0; slot < set.Size(); ++slot) {
+        const BiosItem* item = set.Slot(slot);
+        if (item && item->Id() == id && item->Name()) return item->Name();
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(id));
+    return text;
+}
+
+void LogNotTaken(const ItemReadBack& item, const std::string& name) {
+    if (item.read)
+        kiln::DebugLog("Item %08X (%s) did not take: index %u written, %u read back", unsigned(item.id), name.c_str(),
+                       unsigned(item.wanted), unsigned(item.found));
+    else
+        kiln::DebugLog("Item %08X (%s) did not take: index %u written, the item cannot be read", unsigned(item.id),
+                       name.c_str(), unsigned(item.wanted));
+}
+
+// The board still holds what the saved switch left and has every item of the normal list.
+bool BoardShows(const TurboState& saved) {
+    for (const tagClOcItemValue& pair : saved.normal) {
+        uint32_t value = 0;
+        if (!ReadItemValue(pair.id, value)) return false;
+    }
+    const std::vector<ItemReadBack> items = ReadBackWrites(saved.applied);
+    return std::all_of(items.begin(), items.end(), [](const ItemReadBack& item) { return item.Took(); });
+}
+
 }  // namespace
 
 BtnContronLib& BtnContronLib::Instance() {
-    static BtnContronLib* const instance = new BtnContronLib(GetExeFolder() + "Lull.dll");  // lives until the process ends
+    // Lives until the process ends.
+    static BtnContronLib* const instance = new BtnContronLib(GetExeFolder() + "Lull.dll", TurboStateFile::DefaultPath());
     return *instance;
 }
 
-BtnContronLib::BtnContronLib(const std::string& lullPath) {
+BtnContronLib::BtnContronLib(const std::string& lullPath, const std::string& statePath) : m_stateFile(statePath) {
     AcpiInitialize();
     m_lull = LoadLullDll(lullPath);
     if (!m_lull) return;
@@ -51,6 +92,28 @@ BtnContronLib::BtnContronLib(const std::string& lullPath) {
     if (init) init();
     m_broadcastId = RegisterBroadcastMessage();
     FillPresetNames();
+    TakeSavedStateOrCapture();
+}
+
+// Runs before the normal list is captured, so a program ended in turbo does not take the turbo
+// values for the normal ones.
+void BtnContronLib::TakeSavedStateOrCapture() {
+    TurboState saved;
+    const TurboStateFile::Read read = m_stateFile.Load(saved);
+    if (read == TurboStateFile::Read::Loaded && BoardShows(saved)) {
+        m_state = saved;
+        m_normalList = saved.normal;
+        m_turboOn = true;
+        m_startup = TurboStartup::ResumedTurbo;
+        return;
+    }
+    if (read != TurboStateFile::Read::Missing) {
+        const std::string aside = m_stateFile.SetAside();
+        kiln::DebugLog("Turbo state %s %s: %s", m_stateFile.Path().c_str(),
+                       read == TurboStateFile::Read::Damaged ? "is damaged" : "does not match the board",
+                       aside.empty() ? "it cannot be moved aside" : ("moved to " + aside).c_str());
+        m_startup = TurboStartup::SetAside;
+    }
     CaptureCurrent(m_normalList);
 }
 
@@ -82,12 +145,55 @@ void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
 }
 
 void BtnContronLib::RestoreList(ClOcItemValueList& list) {
+    m_notTaken.clear();
     if (list.empty() || FrugalModeOn()) return;
-    VdOcPrimaryItemSet::Instance().Apply(list);
+    WriteAndReadBack(list);
     list.clear();
 }
 
+std::vector<ItemReadBack> BtnContronLib::WriteAndReadBack(const ClOcItemValueList& list) {
+    VdOcPrimaryItemSet::Instance().Apply(list);
+    std::vector<ItemReadBack> items = ReadBackWrites(list);
+    for (const ItemReadBack& item : items) {
+        if (item.Took()) continue;
+        const std::string name = ItemName(item.id);
+        LogNotTaken(item, name);
+        if (std::find(m_notTaken.begin(), m_notTaken.end(), name) == m_notTaken.end()) m_notTaken.push_back(name);
+    }
+    return items;
+}
+
+// Saved before the first item is written: whenever the program ends from here on, it can come back.
+void BtnContronLib::KeepTurboState(TurboProfile profile, uint32_t level, const std::string& path, const ClOcItemValueList& applied) {
+    m_state.savedAt = Now();
+    m_state.profile = profile;
+    m_state.presetLevel = level;
+    m_state.profilePath = path;
+    m_state.normal = m_normalList;
+    m_state.applied = applied;
+    if (!m_stateFile.Save(m_state)) kiln::DebugLog("Turbo state cannot be saved to %s", m_stateFile.Path().c_str());
+}
+
+// When items did not take, the saved state holds what the board shows instead, so that the next
+// start finds the board as this switch left it.
+void BtnContronLib::ApplyTurboList(const ClOcItemValueList& list) {
+    const std::vector<ItemReadBack> items = WriteAndReadBack(list);
+    if (m_notTaken.empty()) return;
+    ClOcItemValueList held;
+    for (const ItemReadBack& item : items)
+        if (item.read) held.push_back({item.id, item.found});
+    KeepTurboState(m_state.profile, m_state.presetLevel, m_state.profilePath, held);
+}
+
+void BtnContronLib::LeaveTurbo() {
+    m_turboOn = false;
+    if (!m_stateFile.Remove()) kiln::DebugLog("Turbo state %s cannot be removed", m_stateFile.Path().c_str());
+}
+
+void BtnContronLib::ClearTurbo() { LeaveTurbo(); }
+
 void BtnContronLib::ApplyPreset(uint32_t level) {
+    m_notTaken.clear();
     if (m_turboOn || level >= PresetCount()) return;
     ClOcItemValueList list;
     CaptureTemplate(list);
@@ -96,17 +202,21 @@ void BtnContronLib::ApplyPreset(uint32_t level) {
     for (const tagClOcItemValue& pair : pairs)
         for (tagClOcItemValue& entry : list)
             if (entry.id == pair.id) entry.value = pair.value;
+    KeepTurboState(TurboProfile::Preset, level, {}, list);
     NotifyService(kSysCtrlTurboOrChanged);
-    VdOcPrimaryItemSet::Instance().Apply(list);
+    ApplyTurboList(list);
     PostBroadcast();
     m_turboOn = true;
 }
 
 void BtnContronLib::ApplyProfileFile(const std::string& path) {
+    m_notTaken.clear();
     if (m_turboOn) return;
     ClOcItemProfile profile;
-    if (profile.Load(path)) {
-        VdOcPrimaryItemSet::Instance().Apply(profile.Items());
+    const bool loaded = profile.Load(path);
+    KeepTurboState(TurboProfile::File, 0, path, loaded ? profile.Items() : ClOcItemValueList());
+    if (loaded) {
+        ApplyTurboList(profile.Items());
         PostBroadcast();
     }
     m_turboOn = true;
@@ -125,10 +235,11 @@ bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {
 }
 
 void BtnContronLib::RestoreNormal() {
+    m_notTaken.clear();
     if (!m_turboOn) return;
     ClOcItemValueList copy = m_normalList;
     RestoreList(copy);
-    m_turboOn = false;
+    LeaveTurbo();
     NotifyService(kSysCtrlBackToNormal);
     PostBroadcast();
 }

@@ -2,7 +2,10 @@
 // The turbo switch engine: switches the machine between the settings in force when it started
 // (the normal list) and a turbo profile (a preset level of the board or a profile file), tells
 // the system-control service and the other programs about every switch, and captures and writes
-// back the values around a suspend. Not locked: one switch at a time is the caller's rule.
+// back the values around a suspend. While turbo is on, its state lives in a file as well, so a
+// program ended in turbo comes back with the user's normal settings; after every write the items
+// are read back and those the board did not take are named. Not locked: one switch at a time is
+// the caller's rule.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,13 +13,17 @@
 #include "component/Handles.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "oc/ClOcItemValue.h"
+#include "oc/OcSettings.h"
+#include "oc/TurboStateFile.h"
 
 class BtnContronLib {
 public:
-    // The engine beside the program's Lull.dll, constructed on first call.
+    // The engine beside the program's Lull.dll with the user's state file, constructed on first call.
     static BtnContronLib& Instance();
-    // Captures the normal list now, when the Lull DLL at that path exists and loads.
-    explicit BtnContronLib(const std::string& lullPath);
+    // When the Lull DLL at that path exists and loads: takes the turbo state saved at `statePath`
+    // if the board still holds what it applied (turbo is then on, its saved normal list in force),
+    // else sets a saved file aside and captures the normal list now. Writes nothing to the board.
+    BtnContronLib(const std::string& lullPath, const std::string& statePath);
     BtnContronLib(const BtnContronLib&) = delete;
     BtnContronLib& operator=(const BtnContronLib&) = delete;
 
@@ -26,7 +33,9 @@ public:
     std::string PresetName(uint32_t level) const;
 
     bool IsTurboOn() const { return m_turboOn; }
-    void ClearTurbo() { m_turboOn = false; }
+    TurboStartup Startup() const { return m_startup; }
+    // Another program changed the settings: turbo is off, nothing is written, the state is dropped.
+    void ClearTurbo();
     void ApplyPreset(uint32_t level);
     void ApplyProfileFile(const std::string& path);
     bool PresetRaisesFsb(uint32_t level) const;
@@ -37,10 +46,18 @@ public:
     void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
     void RestoreList(ClOcItemValueList& list);
+    // The names of the items the last switch or restore wrote but the board does not hold, each
+    // once, in list order; the debugger log has every one with its values.
+    const std::vector<std::string>& NotTaken() const { return m_notTaken; }
 
 private:
     void FillPresetNames();
+    void TakeSavedStateOrCapture();
     void CaptureTemplate(ClOcItemValueList& list) const;
+    void KeepTurboState(TurboProfile profile, uint32_t level, const std::string& path, const ClOcItemValueList& applied);
+    void ApplyTurboList(const ClOcItemValueList& list);
+    std::vector<ItemReadBack> WriteAndReadBack(const ClOcItemValueList& list);
+    void LeaveTurbo();
     void PostBroadcast() const;
 
     bool m_turboOn = false;
@@ -50,4 +67,8 @@ private:
     unsigned m_broadcastId = 0;
     ClOcItemValueList m_normalList;
     ClOcItemValueList m_suspendList;
+    TurboStateFile m_stateFile;
+    TurboState m_state;
+    TurboStartup m_startup = TurboStartup::Normal;
+    std::vector<std::string> m_notTaken;
 };

@@ -5,6 +5,7 @@
 
 #include "kiln/veld/Source/BiosInterface.h"
 #include "oc/VdOcItemSet.h"
+#include "oc/WrittenValues.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ void AppendRatioValues(uint32_t id, ClOcItemValueList& list) {
     std::vector<uint32_t> values;
     VdOcRatio::Instance().ReadValues(values);
     for (uint32_t value : values) list.push_back({id, value});
+}
+
+RatioShape ShapeOf(const VdOcRatio& ratio) {
+    RatioShape shape;
+    shape.id = ratio.ItemId();
+    shape.writable = ratio.Usable();
+    shape.perEntry = ratio.PerEntry();
+    shape.entries = ratio.EntryCount();
+    return shape;
 }
 
 }  // namespace
@@ -43,4 +53,24 @@ ClOcItemValueList CaptureCurrentValues(RatioPairs ratio) {
 bool FrugalModeOn() {
     uint32_t value = 0;
     return ReadItemValue(kFrugalItemId, value) && value != 0;
+}
+
+std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written) {
+    const VdOcRatio& ratio = VdOcRatio::Instance();
+    const ClOcItemValueList expected = ValuesAfterWrite(written, ShapeOf(ratio));
+    std::vector<uint32_t> ratioValues;
+    if (!expected.empty() && ItemKey(expected[0].id) == kRatioKey) ratio.ReadValues(ratioValues);  // the ratio comes first
+    std::vector<ItemReadBack> items;
+    size_t entry = 0;
+    for (const tagClOcItemValue& pair : expected) {
+        ItemReadBack item{pair.id, pair.value, 0, false};
+        if (ItemKey(pair.id) == kRatioKey) {
+            item.read = entry < ratioValues.size();
+            if (item.read) item.found = ratioValues[entry++];
+        } else {
+            item.read = ReadItemValue(pair.id, item.found);
+        }
+        items.push_back(item);
+    }
+    return items;
 }

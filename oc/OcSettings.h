@@ -1,6 +1,9 @@
 #pragma once
 // The overclocking settings in force on the board, read the same way by both deliverables: the
 // current values of group 3 and whether the energy-saving (Frugal) mode is on.
+#include <cstdint>
+#include <vector>
+
 #include "oc/ClOcItemValue.h"
 
 // Where the CPU ratio's pairs, one per value read, go in a capture: the engine's lists begin with
@@ -16,3 +19,16 @@ ClOcItemValueList CaptureCurrentValues(RatioPairs ratio);
 
 // True when the Frugal item reads and holds a value other than 0.
 bool FrugalModeOn();
+
+// One item of a written list as the board holds it afterwards.
+struct ItemReadBack {
+    uint32_t id;
+    uint32_t wanted;
+    uint32_t found;
+    bool read;  // false: the item cannot be read (or the board lacks it)
+    bool Took() const { return read && found == wanted; }
+};
+
+// Reads back every item the clock-safe writer changes for this list (ValuesAfterWrite), the CPU
+// ratio entry by entry. Writes nothing but the ratio's entry selection, as every capture does.
+std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written);

@@ -5,7 +5,8 @@
 # shows the board's values before, during and after each press's 2.5 s fade, and the service's
 # log, saves screenshots of what a user sees (the display mid-fade, the status window while turbo
 # is on, the normal state), lets ClOcLib.dll's example client change a setting while turbo is on,
-# and ends it with its close command.
+# and ends it with its close command. First it shows the control gallery, every skinned control in
+# every look and value, and keeps its screenshot too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
@@ -52,6 +53,15 @@ reg=$(mktemp --suffix=.reg)
 } >"$reg"
 wine regedit /S "$(winepath -w "$reg")"
 rm -f "$reg"
+
+echo "Showing the control gallery"
+wine "$bin/ControlGallery.exe" &
+gallery=$!
+for _ in $(seq 100); do xwininfo -root -tree 2>/dev/null | grep -q '"Control gallery"' && break; sleep 0.1; done
+sleep 1
+snap 0-control-gallery
+kill "$gallery" 2>/dev/null || true
+wait "$gallery" 2>/dev/null || true
 
 wine "$bin/vdsysctrl.exe" --log "$(winepath -w "$shots/sysctrl.log")" &
 service=$!

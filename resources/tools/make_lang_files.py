@@ -8,7 +8,13 @@ import sys
 from pathlib import Path
 
 KEYS = ["PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
-        "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered"]
+        "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
+        "SettingsNotTaken", "AndMore", "SavedNormalUnusable"]
+
+# Balloon texts go into the tray record's 256 bytes with the item names filled in: each stays
+# well below that in its code page. "%1" and "%2" mark where the program puts its words.
+BALLOON_KEYS = ["SettingsNotTaken", "AndMore", "SavedNormalUnusable"]
+BALLOON_LIMIT = 200
 
 # name: (code page, full language ids, primary language id, texts)
 LANGUAGES = {
@@ -29,6 +35,9 @@ LANGUAGES = {
         "PowBtnConfigAltered": "Another program has changed the action of the power button. It now works as "
                                "a normal power button again. To use it as the turbo button, select "
                                "\"Turbo button\" in the settings.",
+        "SettingsNotTaken": "The board did not take these settings: %1",
+        "AndMore": "%1 and %2 more",
+        "SavedNormalUnusable": "The saved normal settings could not be used; the settings in force now count as normal.",
     }),
     "Japanese": ("cp932", ["0411"], "11", {
         "PowerButtonAction": "電源ボタンの動作",
@@ -45,6 +54,9 @@ LANGUAGES = {
         "OcWarn": "選択したターボ プロファイルはこのシステムには適用できません。設定で別のプロファイルを選択してください。",
         "PowBtnConfigAltered": "別のプログラムが電源ボタンの動作を変更しました。電源ボタンは通常の電源ボタンとして動作します。"
                                "ターボ ボタンとして使うには、設定で「ターボ ボタン」を選択してください。",
+        "SettingsNotTaken": "次の設定はボードに適用されませんでした: %1",
+        "AndMore": "%1 ほか %2 件",
+        "SavedNormalUnusable": "保存された通常設定を使用できませんでした。現在の設定を通常設定とします。",
     }),
     "French": ("cp1252", ["040C"], "0C", {
         "PowerButtonAction": "Rôle du bouton marche",
@@ -63,6 +75,10 @@ LANGUAGES = {
         "PowBtnConfigAltered": "Un autre programme a modifié l'action du bouton marche. Il fonctionne de nouveau "
                                "comme un bouton marche normal. Pour l'utiliser comme bouton turbo, sélectionnez "
                                "« Bouton turbo » dans les paramètres.",
+        "SettingsNotTaken": "La carte n'a pas pris ces réglages : %1",
+        "AndMore": "%1 et %2 autres",
+        "SavedNormalUnusable": "Les réglages normaux enregistrés sont inutilisables ; "
+                               "les réglages actuels deviennent les réglages normaux.",
     }),
     "German": ("cp1252", ["0407"], "07", {
         "PowerButtonAction": "Funktion der Netztaste",
@@ -81,6 +97,10 @@ LANGUAGES = {
         "PowBtnConfigAltered": "Ein anderes Programm hat die Funktion der Netztaste geändert. Sie arbeitet jetzt "
                                "wieder als normale Netztaste. Um sie als Turbo-Taste zu verwenden, wählen Sie in "
                                "den Einstellungen „Turbo-Taste“.",
+        "SettingsNotTaken": "Diese Einstellungen hat die Platine nicht übernommen: %1",
+        "AndMore": "%1 und %2 weitere",
+        "SavedNormalUnusable": "Die gespeicherten normalen Einstellungen sind unbrauchbar; "
+                               "die aktuellen Einstellungen gelten als normal.",
     }),
     "Spanish": ("cp1252", ["040A"], "0A", {
         "PowerButtonAction": "Uso del botón de encendido",
@@ -99,6 +119,10 @@ LANGUAGES = {
         "PowBtnConfigAltered": "Otro programa ha cambiado la acción del botón de encendido. Ahora vuelve a "
                                "funcionar como un botón de encendido normal. Para usarlo como botón turbo, "
                                "seleccione «Botón turbo» en la configuración.",
+        "SettingsNotTaken": "La placa no aceptó estos ajustes: %1",
+        "AndMore": "%1 y %2 más",
+        "SavedNormalUnusable": "No se pudieron usar los ajustes normales guardados; "
+                               "los ajustes actuales pasan a ser los normales.",
     }),
     # The primary id 04 alone cannot tell the two scripts apart; it stands for Simplified Chinese.
     "SimplifiedChinese": ("cp936", ["0804", "1004"], "04", {
@@ -116,6 +140,9 @@ LANGUAGES = {
         "OcWarn": "无法在此系统上应用所选的超频配置文件。请在设置中选择其他配置文件。",
         "PowBtnConfigAltered": "其他程序更改了电源按钮的操作，电源按钮已恢复为普通电源按钮。"
                                "如需将其用作 Turbo 加速按钮，请在设置中选择“Turbo 加速按钮”。",
+        "SettingsNotTaken": "主板未接受以下设置：%1",
+        "AndMore": "%1 及其他 %2 项",
+        "SavedNormalUnusable": "无法使用已保存的正常设置，当前设置将作为正常设置。",
     }),
     "TraditionalChinese": ("cp950", ["0404", "0C04", "1404"], None, {
         "PowerButtonAction": "電源按鈕功能",
@@ -132,6 +159,9 @@ LANGUAGES = {
         "OcWarn": "無法在此系統上套用所選的超頻設定檔。請在設定中選擇其他設定檔。",
         "PowBtnConfigAltered": "其他程式變更了電源按鈕的動作，電源按鈕已恢復為一般電源按鈕。"
                                "若要將其作為 Turbo 加速按鈕使用，請在設定中選擇「Turbo 加速按鈕」。",
+        "SettingsNotTaken": "主機板未接受下列設定：%1",
+        "AndMore": "%1 及其他 %2 項",
+        "SavedNormalUnusable": "無法使用已儲存的正常設定，目前的設定將作為正常設定。",
     }),
     "Korean": ("cp949", ["0412"], "12", {
         "PowerButtonAction": "전원 버튼 동작",
@@ -148,6 +178,9 @@ LANGUAGES = {
         "OcWarn": "선택한 터보 프로필을 이 시스템에 적용할 수 없습니다. 설정에서 다른 프로필을 선택하십시오.",
         "PowBtnConfigAltered": "다른 프로그램이 전원 버튼의 동작을 변경했습니다. 전원 버튼은 다시 일반 전원 버튼으로 "
                                "작동합니다. 터보 버튼으로 사용하려면 설정에서 '터보 버튼'을 선택하십시오.",
+        "SettingsNotTaken": "보드가 다음 설정을 적용하지 않았습니다: %1",
+        "AndMore": "%1 외 %2개",
+        "SavedNormalUnusable": "저장된 일반 설정을 사용할 수 없어 현재 설정을 일반 설정으로 사용합니다.",
     }),
     "Russian": ("cp1251", ["0419"], "19", {
         "PowerButtonAction": "Назначение кнопки питания",
@@ -165,6 +198,9 @@ LANGUAGES = {
         "PowBtnConfigAltered": "Другая программа изменила действие кнопки питания. Кнопка снова работает как "
                                "обычная кнопка питания. Чтобы использовать её как кнопку турбо, выберите "
                                "«Кнопка турбо» в настройках.",
+        "SettingsNotTaken": "Плата не приняла эти настройки: %1",
+        "AndMore": "%1 и ещё %2",
+        "SavedNormalUnusable": "Сохранённые обычные настройки непригодны; текущие настройки считаются обычными.",
     }),
 }
 
@@ -179,6 +215,8 @@ def main():
     listing = ["[Languages]"]
     for name, (codepage, ids, primary, texts) in LANGUAGES.items():
         assert sorted(texts) == sorted(KEYS), name
+        for key in BALLOON_KEYS:
+            assert len(texts[key].encode(codepage)) <= BALLOON_LIMIT, (name, key)
         listing += [f"{i}={name}" for i in ids]
         if primary:
             listing.append(f"{primary}={name}")

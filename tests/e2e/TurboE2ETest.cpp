@@ -1,11 +1,15 @@
 // The real program on the virtual board, as each Windows generation runs it: the settings it
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
-// and suspend and resume.
+// suspend and resume, the turbo state across the program's end, and items the board refuses.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "forms/VdMultiLang.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
@@ -77,6 +81,10 @@ int RedPixelsOnScreen() {
     return red;
 }
 
+// A switch into turbo is over: the status window comes after its writes, the turbo tray image
+// last. (Red alone can be the on-screen display's, still on the screen just after it was hidden.)
+bool TurboShown() { return IsWindowVisible(StatusWindow()) && RedPixelsOnScreen() > 20; }
+
 template <typename Condition>
 bool Eventually(Condition condition, DWORD ms = 5000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
@@ -84,6 +92,42 @@ bool Eventually(Condition condition, DWORD ms = 5000) {
         Sleep(50);
     }
     return condition();
+}
+
+// The program's turbo state: the file, and those it set aside, in the user's application-data folder.
+std::string StateFolder() {
+    char appData[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData);
+    return std::string(appData) + "\\Vantor\\";
+}
+std::string StatePath() { return StateFolder() + "TurboState.dat"; }
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+void ClearTurboState() {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((StatePath() + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do DeleteFileA((StateFolder() + found.cFileName).c_str());
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// The text of the balloon the shell shows over the notification area (Wine's is a tooltip of its
+// desktop process), or empty.
+BOOL CALLBACK FindBalloon(HWND window, LPARAM found) {
+    char cls[32] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (std::string(cls) != "tooltips_class32" || !IsWindowVisible(window)) return TRUE;
+    char text[512] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, &length);
+    if (text[0] == '\0') return TRUE;
+    *reinterpret_cast<std::string*>(found) = text;
+    return FALSE;
+}
+std::string BalloonText() {
+    std::string text;
+    EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&text));
+    return text;
 }
 
 std::set<std::string> ValueNames(HKEY root) {
@@ -127,10 +171,12 @@ protected:
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
         SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");  // every scheme shuts down
         machine.SetLullState("support 1\nlevel 0\nbutton 6 0\n");                // the policy shuts down
+        ClearTurboState();
     }
     ~VantorOnTheBoard() override {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
         SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
+        ClearTurboState();
     }
     bool Vista() const { return generation != Generation::Xp; }
     HKEY Hive() const { return Vista() ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
@@ -186,7 +232,7 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
 
     // The service hears of the switch before the values are written: wait for the tray image.
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_TRUE(Eventually(TurboShown, 10000));
     EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 
@@ -198,7 +244,7 @@ TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
     // So the next press switches turbo on again instead of back to normal.
     ASSERT_EQ(RunTool(tool + " press"), 0);
     ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }, 10000));
-    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_TRUE(Eventually(TurboShown, 10000));
     ASSERT_EQ(RunTool(tool + " press"), 0);
     ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 3; }, 10000));
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));  // the last thing the switch does
@@ -230,7 +276,7 @@ TEST_P(VantorOnTheBoard, PressShowsTheDisplayThenSwitchesAndTheSecondPressUndoes
     EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
     EXPECT_TRUE(WritesBy(machine, vantor).empty()) << "nothing is written while the display fades";
     ASSERT_EQ(RunTool(tool + " press"), 0);  // dropped: the feedback still runs
-    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
     EXPECT_FALSE(IsWindowVisible(OsdWindow()));
     EXPECT_TRUE(IsWindowVisible(StatusWindow()));
     RECT status;
@@ -343,7 +389,7 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     ASSERT_TRUE(vantor.Started());
     const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
     ASSERT_EQ(RunTool(tool + " press"), 0);
-    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    ASSERT_TRUE(Eventually(TurboShown));
 
     ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
     EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }));
@@ -355,6 +401,124 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }));
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kTurboRequest}));
 }
+
+// --- the turbo state across the program's end ------------------------------------------------------
+
+// The state file does not depend on the Windows generation: these run as Vista runs them.
+class TurboStateOnTheBoard : public VantorOnTheBoard {
+protected:
+    std::string Tool() const { return "\"" + TestExeFolder() + "vdbutton.exe\""; }
+    // A press that switches turbo on, complete with its tray image.
+    void PressIntoTurbo() {
+        ASSERT_EQ(RunTool(Tool() + " press"), 0);
+        ASSERT_TRUE(Eventually(TurboShown, 10000));
+    }
+};
+
+// Ended in turbo, killed or closed: the next start shows turbo without writing anything, and
+// the next press writes back the values the board had before the first switch.
+TEST_P(TurboStateOnTheBoard, EndedInTurboItComesBackInTurboAndThePressRestoresTheFirstValues) {
+    ChooseTurboRole(1);
+    for (bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "closed");
+        const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+        {
+            VantorProcess vantor;
+            ASSERT_TRUE(vantor.Started());
+            ASSERT_TRUE(vantor.RoundTrip());
+            PressIntoTurbo();
+            ASSERT_TRUE(Exists(StatePath()));
+            if (kill) {
+                vantor.Kill();
+            } else {
+                vantor.PostCloseCommand();
+                ASSERT_TRUE(vantor.WaitForExit(10000));
+            }
+        }
+        ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000)) << "the ended program's icon is gone";
+        ASSERT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+        machine.ClearJournal();
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+        EXPECT_TRUE(IsWindowVisible(StatusWindow()));
+        EXPECT_TRUE(WritesBy(machine, vantor).empty()) << "nothing is written at start-up";
+
+        ASSERT_EQ(RunTool(Tool() + " press"), 0);
+        ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+        EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+        const std::vector<JournalEntry> writes = WritesBy(machine, vantor);
+        for (const JournalEntry& wrote : {Wrote(kFsb, normal[0]), Wrote(kVcore, normal[1]), Wrote(kDram, normal[2]), Wrote(kNb, normal[3])})
+            EXPECT_NE(std::find(writes.begin(), writes.end(), wrote), writes.end()) << wrote;
+        EXPECT_FALSE(IsWindowVisible(StatusWindow()));
+        EXPECT_FALSE(Exists(StatePath()));
+    }
+}
+
+// Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved
+// state is set aside, a balloon says so, and the settings in force are the normal ones.
+TEST_P(TurboStateOnTheBoard, ASettingChangedWhileItWasNotRunningSetsTheStateAside) {
+    ChooseTurboRole(1);
+    {
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        PressIntoTurbo();
+    }
+    const std::string saved = ReadTextFile(StatePath());
+    ASSERT_FALSE(saved.empty());
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
+    machine.ClearJournal();
+
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::string expected = kiln::VdMultiLang::Instance().Text("SavedNormalUnusable");
+    EXPECT_TRUE(Eventually([&] { return BalloonText() == expected; }, 10000)) << BalloonText();
+    EXPECT_FALSE(Exists(StatePath()));
+    EXPECT_EQ(ReadTextFile(StatePath() + ".bad"), saved);
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    EXPECT_EQ(RedPixelsOnScreen(), 0);
+
+    // The settings in force became the normal ones: turbo and back ends on them.
+    PressIntoTurbo();
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 7, 3}));
+}
+
+// A file that is not a turbo state: set aside with a balloon, nothing written.
+TEST_P(TurboStateOnTheBoard, AForeignStateFileIsSetAside) {
+    CreateDirectoryA(StateFolder().c_str(), nullptr);
+    std::ofstream(StatePath(), std::ios::binary) << "not a turbo state";
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(Eventually([] { return !BalloonText().empty(); }, 10000));
+    EXPECT_EQ(ReadTextFile(StatePath() + ".bad"), "not a turbo state");
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+}
+
+// A board that refuses the DRAM voltage: the press completes, the journal shows the refusal and a
+// balloon in the user's language names the item.
+TEST_P(TurboStateOnTheBoard, AnItemTheBoardRefusesIsNamedInABalloon) {
+    std::ofstream(machine.BoardPath(), std::ios::binary) << DefaultBoardText() << "\nfault write 0x03020032\n";
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    machine.ClearJournal();
+    PressIntoTurbo();
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 0, 3}));
+    const std::vector<JournalEntry> journal = machine.Journal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), JournalEntry{kDram, 2, 2, false, 0}), journal.end());
+    std::string text = kiln::VdMultiLang::Instance().Text("SettingsNotTaken");
+    text.replace(text.find("%1"), 2, "DRAM Voltage");
+    EXPECT_TRUE(Eventually([&] { return BalloonText() == text; }, 10000)) << BalloonText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, TurboStateOnTheBoard, ::testing::Values(Generation::Vista),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });

@@ -2,12 +2,20 @@
 // log and the broadcasts that reach a window of the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
+#include <thread>
 
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
+#include "oc/ClOcProfileFormat.h"
+#include "oc/TurboStateFile.h"
 #include "oc/VdAcpi.h"
 #include "support/BroadcastRecorder.h"
+#include "support/DebugOutput.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 
@@ -32,9 +40,14 @@ std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
 
 class EngineTest : public ::testing::Test {
 protected:
-    explicit EngineTest(const std::string& board = DefaultBoardText()) : machine(board) {}
+    explicit EngineTest(const std::string& board = DefaultBoardText(), const std::string& serviceOptions = "")
+        : machine(board), service(serviceOptions) {}
+    // An engine as the program starts it, keeping its state beside the board's.
+    std::unique_ptr<BtnContronLib> NewEngine(const std::string& lull = TestProgramFolder() + "Lull.dll") {
+        return std::make_unique<BtnContronLib>(lull, machine.TurboStatePath());
+    }
     std::unique_ptr<BtnContronLib> MakeEngine(const std::string& lull = TestProgramFolder() + "Lull.dll") {
-        auto engine = std::make_unique<BtnContronLib>(lull);
+        auto engine = NewEngine(lull);
         machine.ClearJournal();
         recorder.Clear();
         return engine;
@@ -244,6 +257,217 @@ TEST_F(DramUnreadableTest, UnreadableItemIsCapturedWithItsRecordIndex) {
         EXPECT_EQ(pair.value, 3u);
     }
     EXPECT_TRUE(found);
+}
+
+// --- the turbo state kept on disk ---------------------------------------------------------------
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool SamePairs(const ClOcItemValueList& a, const ClOcItemValueList& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const tagClOcItemValue& x, const tagClOcItemValue& y) {
+               return x.id == y.id && x.value == y.value;
+           });
+}
+
+bool HasPair(const ClOcItemValueList& list, uint32_t id, uint32_t value) {
+    return std::any_of(list.begin(), list.end(), [&](const tagClOcItemValue& p) { return p.id == id && p.value == value; });
+}
+
+template <typename Condition>
+bool Eventually(Condition condition, DWORD ms) {
+    for (DWORD waited = 0; waited < ms && !condition(); waited += 20) Sleep(20);
+    return condition();
+}
+
+class SlowServiceTest : public EngineTest {
+protected:
+    SlowServiceTest() : EngineTest(DefaultBoardText(), "--late 2000") {}
+};
+
+// The preset tells the service before it writes: by then the state is on disk and nothing written.
+TEST_F(SlowServiceTest, StateIsSavedBeforeTheFirstWriteAndRemovedByTheRestore) {
+    const auto engine = MakeEngine();
+    const ClOcItemValueList normal = engine->NormalList();
+    std::thread press([&] { engine->ApplyPreset(1); });
+    const bool heard = Eventually([&] { return service.Requests().size() == 1; }, 10000);
+    TurboState saved;
+    const TurboStateFile::Read read = TurboStateFile(machine.TurboStatePath()).Load(saved);
+    const std::vector<JournalEntry> writes = machine.ValueWrites();
+    press.join();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(read, TurboStateFile::Read::Loaded);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(saved.profile, TurboProfile::Preset);
+    EXPECT_EQ(saved.presetLevel, 1u);
+    EXPECT_TRUE(SamePairs(saved.normal, normal));
+    EXPECT_TRUE(HasPair(saved.applied, kFsb, 110) && HasPair(saved.applied, kDram, 2));
+    EXPECT_NE(saved.savedAt, 0u);
+
+    engine->RestoreNormal();
+    EXPECT_FALSE(Exists(machine.TurboStatePath()));
+    EXPECT_FALSE(Exists(machine.TurboStatePath() + ".tmp"));
+}
+
+// The program ended in turbo, closed or killed: the next engine comes up in turbo without writing
+// anything, and its way back writes the values the board had before the first switch.
+TEST_F(EngineTest, ANewEngineComesBackInTurboAndRestoresTheFirstNormalValues) {
+    const std::string profile = machine.Folder() + "\\fast.oc";
+    ASSERT_TRUE(WriteProfileFile(profile, {{kFsb, 125}, {kVcore, 41}}));
+    const std::vector<std::function<void(BtnContronLib&)>> switches = {
+        [](BtnContronLib& e) { e.ApplyPreset(1); }, [&](BtnContronLib& e) { e.ApplyProfileFile(profile); }};
+    for (size_t i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint32_t> before = Values({kFsb, kVcore, kDram, kNb});
+        ClOcItemValueList firstNormal;
+        {
+            const auto first = MakeEngine();
+            firstNormal = first->NormalList();
+            switches[i](*first);
+        }
+        ASSERT_NE(Values({kFsb, kVcore, kDram, kNb}), before);
+        machine.ClearJournal();
+        const auto second = NewEngine();
+        EXPECT_TRUE(machine.ValueWrites().empty());
+        EXPECT_EQ(second->Startup(), TurboStartup::ResumedTurbo);
+        EXPECT_TRUE(second->IsTurboOn());
+        EXPECT_TRUE(SamePairs(second->NormalList(), firstNormal));
+        second->RestoreNormal();
+        EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), before);
+        EXPECT_FALSE(Exists(machine.TurboStatePath()));
+        EXPECT_EQ(NewEngine()->Startup(), TurboStartup::Normal);
+    }
+    DeleteFileA(profile.c_str());
+}
+
+// Another program changed a setting while no engine ran: the state no longer fits the board.
+TEST_F(EngineTest, AChangeWhileNoEngineRanSetsTheStateAside) {
+    MakeEngine()->ApplyPreset(1);
+    const std::vector<uint8_t> saved = FileBytes(machine.TurboStatePath());
+    AcpiSetItemValue(kDram, 7, 2);
+    machine.ClearJournal();
+    const auto engine = NewEngine();
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_EQ(engine->Startup(), TurboStartup::SetAside);
+    EXPECT_FALSE(engine->IsTurboOn());
+    EXPECT_TRUE(HasPair(engine->NormalList(), kDram, 7)) << "the settings in force are the normal ones";
+    EXPECT_FALSE(Exists(machine.TurboStatePath()));
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), saved);
+    // A second damaged state does not replace the first one set aside.
+    PutFile(machine.TurboStatePath(), {1, 2, 3});
+    EXPECT_EQ(NewEngine()->Startup(), TurboStartup::SetAside);
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), saved);
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".2.bad"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A saved state the engine cannot trust, each found at start: set aside unread by the board,
+// the settings in force captured, nothing written.
+TEST_F(EngineTest, DamagedStateFilesAreSetAside) {
+    MakeEngine()->ApplyPreset(1);
+    const std::vector<uint8_t> valid = FileBytes(machine.TurboStatePath());
+    ASSERT_GT(valid.size(), 100u);
+    TurboState state;
+    ASSERT_TRUE(DecodeTurboState(valid.data(), valid.size(), state));
+    const auto with = [&](auto change) {
+        TurboState changed = state;
+        change(changed);
+        return EncodeTurboState(changed);
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+        {"empty", {}},
+        {"a normal pair for an item the board lacks", with([](TurboState& s) { s.normal.push_back({0x03FF0099, 1}); })},
+        {"an applied pair for an item the board lacks", with([](TurboState& s) { s.applied.push_back({0x7F000001, 9}); })},
+        {"a count far beyond the file", [&] {
+             std::vector<uint8_t> b = valid;
+             const size_t count = 28 + state.profilePath.size();
+             b[count + 3] = 0x7F;
+             const uint32_t crc = Crc32(b.data(), b.size() - 4);
+             for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = uint8_t(crc >> (8 * i));
+             return b;
+         }()},
+        {"a profile file", EncodeProfile({{kFsb, 110}, {kVcore, 30}})},
+        {"text", {'V', 'a', 'n', 't', 'o', 'r', '\r', '\n'}},
+    };
+    for (size_t length = 1; length < valid.size(); ++length)
+        cases.push_back({"cut at " + std::to_string(length), std::vector<uint8_t>(valid.begin(), valid.begin() + long(length))});
+    const std::vector<uint32_t> before = Values({kFsb, kVcore, kDram, kNb});
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        PutFile(machine.TurboStatePath(), bytes);
+        machine.ClearJournal();
+        const auto engine = NewEngine();
+        EXPECT_EQ(engine->Startup(), TurboStartup::SetAside);
+        EXPECT_FALSE(engine->IsTurboOn());
+        EXPECT_TRUE(machine.ValueWrites().empty());
+        EXPECT_FALSE(Exists(machine.TurboStatePath()));
+        EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), bytes);
+        EXPECT_TRUE(HasPair(engine->NormalList(), kFsb, before[0]));
+        DeleteFileA((machine.TurboStatePath() + ".bad").c_str());
+    }
+}
+
+TEST_F(EngineTest, SettingsChangedElsewhereDropTheSavedState) {
+    const auto engine = MakeEngine();
+    engine->ApplyPreset(1);
+    ASSERT_TRUE(Exists(machine.TurboStatePath()));
+    engine->ClearTurbo();
+    EXPECT_FALSE(Exists(machine.TurboStatePath()));
+    EXPECT_EQ(NewEngine()->Startup(), TurboStartup::Normal);
+}
+
+// --- items the board did not take ----------------------------------------------------------------
+
+class DramRefusedTest : public EngineTest {
+protected:
+    DramRefusedTest() : EngineTest(DefaultBoardText() + "fault write 0x03020032\n") {}
+};
+
+// The switch completes; the item is named, the log has its values, and the saved state holds
+// what the board shows, so that the next start still finds the board as the switch left it.
+TEST_F(DramRefusedTest, TheSwitchCompletesAndNamesTheRefusedItem) {
+    DebugOutputCapture log;
+    ASSERT_TRUE(log.Ready());
+    const auto engine = MakeEngine();
+    engine->ApplyPreset(1);
+    EXPECT_TRUE(engine->IsTurboOn());
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 0, 3}));
+    EXPECT_EQ(engine->NotTaken(), std::vector<std::string>{"DRAM Voltage"});
+    const std::vector<JournalEntry> journal = machine.Journal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), JournalEntry{kDram, 2, 2, false, 0}), journal.end());
+    EXPECT_TRUE(log.WaitFor("Item 03020032 (DRAM Voltage) did not take: index 2 written, 0 read back\r\n", 2000));
+    EXPECT_EQ(NewEngine()->Startup(), TurboStartup::ResumedTurbo);
+
+    engine->RestoreNormal();
+    EXPECT_TRUE(engine->NotTaken().empty());
+
+    ClOcItemValueList resumed = {{kDram, 5}, {kVcore, 26}};
+    engine->RestoreList(resumed);
+    EXPECT_EQ(engine->NotTaken(), std::vector<std::string>{"DRAM Voltage"});
+    EXPECT_EQ(BoardValue(kVcore), 26u);
+}
+
+class DramUnreadableAfterWriteTest : public EngineTest {
+protected:
+    DramUnreadableAfterWriteTest() : EngineTest(DefaultBoardText() + "fault read 0x03020032\n") {}
+};
+
+TEST_F(DramUnreadableAfterWriteTest, AnItemThatCannotBeReadBackIsNamed) {
+    DebugOutputCapture log;
+    const auto engine = MakeEngine();
+    const std::string profile = machine.Folder() + "\\dram.oc";
+    ASSERT_TRUE(WriteProfileFile(profile, {{kDram, 4}, {0x7F000001, 9}}));
+    engine->ApplyProfileFile(profile);
+    EXPECT_EQ(engine->NotTaken(), (std::vector<std::string>{"DRAM Voltage", "0x7F000001"}));
+    EXPECT_TRUE(log.WaitFor("Item 03020032 (DRAM Voltage) did not take: index 4 written, the item cannot be read\r\n", 2000));
+    DeleteFileA(profile.c_str());
 }
 
 }  // namespace

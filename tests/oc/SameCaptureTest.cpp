@@ -63,7 +63,7 @@ TEST(SameCapture, EngineAndLibraryCaptureTheSamePairs) {
         SCOPED_TRACE(c.name);
         VirtualMachine machine(DefaultBoardText() + c.boardLines);
         for (const Write& w : c.writes) ASSERT_EQ(AcpiSetItemValue(w.id, w.value, w.mode), 1) << std::hex << w.id;
-        const BtnContronLib engine(TestProgramFolder() + "Lull.dll");
+        const BtnContronLib engine(TestProgramFolder() + "Lull.dll", machine.TurboStatePath());
         const ClOcItemValueList library = LibraryCapture();
         ASSERT_GT(library.size(), 4u);
         EXPECT_EQ(engine.NormalList(), WithRatioFirst(library));

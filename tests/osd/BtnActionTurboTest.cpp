@@ -4,6 +4,7 @@
 
 #include "app/BtnActionTurbo.h"
 #include "app/PowerButtonSetting.h"
+#include "app/ProductPorts.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
 #include "support/SysCtrlService.h"
@@ -11,6 +12,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@ public:
     void SetTrayClick(std::function<void()>) override {}
     void SetTrayState(int index) override { states.push_back(index); }
     void EnableCheckTimer(bool) override {}
+    void ShowBalloon(const std::string& text) override { balloons.push_back(text); }
     std::vector<int> states;
+    std::vector<std::string> balloons;
 };
 
 // A top-level window of the maker's energy-saving program, on this thread.
@@ -63,7 +67,7 @@ std::vector<uint32_t> Values() {
 
 class TurboAction : public ::testing::Test {
 protected:
-    TurboAction() {
+    explicit TurboAction(const std::string& board = DefaultBoardText()) : machine(board) {
         SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
         machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
         OsdManipulator::Instance().HideStatus();
@@ -72,10 +76,10 @@ protected:
 
     BtnActionTurbo& Action() {
         if (!action_) {
-            engine_ = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll");
+            engine_ = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll", machine.TurboStatePath());
             lull_ = std::make_unique<LullLib>(TestProgramFolder() + "Lull.dll");
             action_ = std::make_unique<BtnActionTurbo>(*engine_, settings, OsdManipulator::Instance(), *lull_, tray,
-                                                       [this](DWORD ms) { pauses.push_back(ms); });
+                                                       ProductTexts(), [this](DWORD ms) { pauses.push_back(ms); });
             machine.ClearJournal();
         }
         return *action_;
@@ -170,6 +174,31 @@ TEST_F(TurboAction, PresetBelowTheCurrentFsbShowsTheWarningOnly) {
     EXPECT_TRUE(machine.ValueWrites().empty());
     EXPECT_TRUE(tray.states.empty());
     EXPECT_FALSE(Engine().IsTurboOn());
+}
+
+// The board refuses the DRAM voltage: the switch completes, and a balloon in the user's language
+// names the item; the way back writes only what takes, so it names nothing.
+class RefusingBoard : public TurboAction {
+protected:
+    RefusingBoard() : TurboAction(DefaultBoardText() + "fault write 0x03020032\n") {}
+};
+
+TEST_F(RefusingBoard, TheSwitchCompletesAndTheBalloonNamesTheRefusedItem) {
+    Choose(false, false, 1);
+    PressAndWait();
+    EXPECT_TRUE(Engine().IsTurboOn());
+    EXPECT_EQ(Values(), (std::vector<uint32_t>{110, 30, 0, 3}));
+    EXPECT_EQ(tray.states, std::vector<int>{1});
+    const std::vector<JournalEntry> journal = machine.Journal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), JournalEntry{kDram, 2, 2, false, 0}), journal.end());
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_NE(tray.balloons[0].find("DRAM Voltage"), std::string::npos) << tray.balloons[0];
+    EXPECT_EQ(tray.balloons[0].find("Error 737"), std::string::npos) << tray.balloons[0];
+
+    PressAndWait();
+    EXPECT_FALSE(Engine().IsTurboOn());
+    EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+    EXPECT_EQ(tray.balloons.size(), 1u);
 }
 
 TEST_F(TurboAction, ProfileUsability) {

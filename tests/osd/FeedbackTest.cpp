@@ -219,9 +219,9 @@ TEST(WarningImage, TextsChangeColoursButNotAlpha) {
     LoadPng(GetResourceFolder() + "warning.png", file);
     TBitmap drawn;
     drawn.Assign(file);
-    drawn.Canvas().Font.Name = "Arial";
-    drawn.Canvas().Font.Color = 0xFFFFFF;
-    drawn.Canvas().Font.Height = -16;
+    drawn.Canvas().Font.SetName("Arial");
+    drawn.Canvas().Font.SetColor(0xFFFFFF);
+    drawn.Canvas().Font.SetHeight(-16);
     DrawTextKeepingAlpha(drawn, "WWWW", {103, 53, 223, 91}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     int changed = 0;
     for (int y = 0; y < file.Height(); ++y)

@@ -23,7 +23,9 @@ public:
     bool inactive = true;
     bool disabled = false;
     bool altered = false;
+    bool statusEnabled = true;
     uint32_t GetButtonAction() override { return j_.Add("GetButtonAction"), role; }
+    bool GetStatusEnabled() override { return statusEnabled; }
     bool IsPowerButtonInactive() override { return j_.Add("IsPowerButtonInactive"), inactive; }
     void BackupPowerButton() override { j_.Add("BackupPowerButton"); }
     bool GetPowerButtonDisabled() override { return j_.Add("GetPowerButtonDisabled"), disabled; }
@@ -41,11 +43,15 @@ public:
     explicit FakeEngine(CallJournal& j) : j_(j) {}
     ClOcItemValueList current;     // what a capture finds on the board
     ClOcItemValueList restored;    // what the last restore wrote
+    TurboStartup startup = TurboStartup::Normal;
+    std::vector<std::string> notTaken;  // what the last restore's read-back names
     bool EnableLull() override { return j_.Add("EnableLull"), true; }
     void ClearTurbo() override { j_.Add("ClearTurbo"); }
     ClOcItemValueList& SuspendList() override { return suspendList_; }
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
+    TurboStartup Startup() override { return startup; }
+    std::vector<std::string> NotTaken() override { return notTaken; }
 
 private:
     CallJournal& j_;
@@ -58,6 +64,7 @@ public:
     bool animating = false;
     void Initialize() override { j_.Add("Osd.Initialize"); }
     bool IsAnimating() override { return j_.Add("IsAnimating"), animating; }
+    void ShowStatus() override { j_.Add("ShowStatus"); }
     void HideStatus() override { j_.Add("HideStatus"); }
 
 private:
@@ -97,6 +104,7 @@ public:
     void SetTrayClick(std::function<void()> handler) override { j_.Add("SetTrayClick"), trayClick = std::move(handler); }
     void SetTrayState(int index) override { j_.Add("SetTrayState(" + std::to_string(index) + ")"); }
     void EnableCheckTimer(bool e) override { j_.Add(e ? "EnableCheckTimer(1)" : "EnableCheckTimer(0)"); }
+    void ShowBalloon(const std::string& text) override { j_.Add("ShowBalloon:" + text); }
 
 private:
     CallJournal& j_;

@@ -1,7 +1,10 @@
 #include "app/Director.h"
+#include "app/TurboReport.h"
 #include "spine/DirectorFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,30 @@ TEST_F(DirectorTest, StartRunsItsStepsInOrderForTheTurboRole) {
         "EnableCheckTimer(1)"};
     EXPECT_EQ(journal.calls, expected);
     EXPECT_EQ(director.CurrentAction(), &turbo);
+}
+
+// What the engine made of its saved state shows once the rest of the start is done.
+TEST_F(DirectorTest, StartShowsWhatBecameOfTheSavedTurboState) {
+    const struct {
+        TurboStartup startup;
+        bool statusEnabled;
+        std::vector<std::string> after;
+    } cases[] = {
+        {TurboStartup::Normal, true, {}},
+        {TurboStartup::ResumedTurbo, true, {"SetTrayState(1)", "ShowStatus"}},
+        {TurboStartup::ResumedTurbo, false, {"SetTrayState(1)"}},
+        {TurboStartup::SetAside, true, {"ShowBalloon:text of SavedNormalUnusable"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.startup));
+        journal.calls.clear();
+        engine.startup = c.startup;
+        power.statusEnabled = c.statusEnabled;
+        MakeDirector().Start();
+        const auto timer = std::find(journal.calls.begin(), journal.calls.end(), "EnableCheckTimer(1)");
+        ASSERT_NE(timer, journal.calls.end());
+        EXPECT_EQ(std::vector<std::string>(timer + 1, journal.calls.end()), c.after);
+    }
 }
 
 TEST_F(DirectorTest, StartWithAnInactiveButtonAndTheOrdinaryRoleRestoresOnlyOnce) {
@@ -97,6 +124,39 @@ TEST_F(DirectorTest, ResumeWritesBackWhatTheLastSuspendSaved) {
     ASSERT_EQ(engine.restored.size(), 1u);
     EXPECT_EQ(engine.restored[0].value, 9u);
     EXPECT_FALSE(director.ValuesSaved());
+}
+
+TEST_F(DirectorTest, ResumeNamesWhatTheBoardDidNotTake) {
+    Director director = MakeDirector();
+    director.OnSuspend();
+    director.OnResume();
+    EXPECT_EQ(journal.calls.back(), "RestoreList") << "everything took: no balloon";
+    engine.notTaken = {"DRAM Voltage"};
+    director.OnSuspend();
+    director.OnResume();
+    EXPECT_EQ(journal.calls.back(), "ShowBalloon:text of SettingsNotTaken");
+}
+
+// The balloon's text with the language file's marks filled in.
+TEST(NotTakenText, NamesThreeItemsThenCountsTheRest) {
+    class Texts : public TextsPort {
+    public:
+        std::string Text(const std::string& key) override {
+            return key == "SettingsNotTaken" ? "Not taken: %1." : key == "AndMore" ? "%1 and %2 more" : "?";
+        }
+    } texts;
+    const struct {
+        std::vector<std::string> names;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{"FSB"}, "Not taken: FSB."},
+        {{"FSB", "DRAM", "NB"}, "Not taken: FSB, DRAM, NB."},
+        {{"FSB", "DRAM", "NB", "CPU Ratio"}, "Not taken: FSB, DRAM, NB and 1 more."},
+        {{"A", "B", "C", "D", "E", "F"}, "Not taken: A, B, C and 3 more."},
+        {{"100%1", "x%2"}, "Not taken: 100%1, x%2."},  // names are words, not marks
+    };
+    for (const auto& c : cases) EXPECT_EQ(NotTakenText(c.names, texts), c.text);
 }
 
 TEST_F(DirectorTest, ResumeWithoutSuspendWritesNothing) {

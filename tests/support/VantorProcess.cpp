@@ -99,6 +99,11 @@ bool VantorProcess::RoundTrip() const {
 
 void VantorProcess::PostCloseCommand() const { PostMessageA(mainWindow_, WM_USER, 0x55, 0); }
 
+void VantorProcess::Kill() const {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 10000);
+}
+
 int RunTool(const std::string& commandLine, DWORD timeoutMs) {
     PROCESS_INFORMATION info = {};
     if (!StartProcess(commandLine, info)) return -1;

@@ -29,6 +29,8 @@ public:
     // A round trip through the program's message queue: everything posted before is handled.
     bool RoundTrip() const;
     void PostCloseCommand() const;
+    // Ends the process at once, as a crash or the task manager would; waits until it is gone.
+    void Kill() const;
 
 private:
     PROCESS_INFORMATION info_ = {};

@@ -12,8 +12,13 @@ class VirtualMachine : public BoardFiles {
 public:
     explicit VirtualMachine(const std::string& boardText = DefaultBoardText()) : BoardFiles(boardText) {}
     ~VirtualMachine() {
-        for (const std::string& f : {LullPath(), LullPath() + ".journal"}) DeleteFileA(f.c_str());
+        for (const std::string& f : {LullPath(), LullPath() + ".journal", TurboStatePath(), TurboStatePath() + ".tmp",
+                                     TurboStatePath() + ".bad", TurboStatePath() + ".2.bad"})
+            DeleteFileA(f.c_str());
     }
+
+    // Where an engine under test keeps its turbo state (the program keeps its own in the user's folder).
+    std::string TurboStatePath() const { return StatePath() + ".turbo"; }
 
     std::string LullPath() const { return StatePath() + ".lull"; }
     // The stand-in's state as it reads it ("support 1", "level 0", ...).

@@ -1,4 +1,5 @@
 // Images and labels painted by their form, and the mouse routed to them.
+#include "component/Form.h"
 #include "component/Image.h"
 #include "component/Label.h"
 
@@ -40,8 +41,8 @@ public:
         Picture.SetAutoSize(true);
         Caption.SetBounds(100, 10, 0, 0);
         Caption.Color = RGB(0, 120, 0);
-        Caption.Font.Color = clWhite;
-        Caption.Font.Height = -16;
+        Caption.Font.SetColor(clWhite);
+        Caption.Font.SetHeight(-16);
         Caption.SetCaption("Turbo");
     }
     TImage Picture;
@@ -69,8 +70,7 @@ TEST(TLabel, AutoSizeFitsTheTextAndFontChanges) {
     const int height = form.Caption.Height();
     EXPECT_GT(width, 20);
     EXPECT_GE(height, 16);
-    form.Caption.Font.Height = -32;
-    form.Caption.FontChanged();
+    form.Caption.Font.SetHeight(-32);
     EXPECT_GT(form.Caption.Width(), width);
     EXPECT_GT(form.Caption.Height(), height);
     form.Caption.SetCaption("");
@@ -93,9 +93,9 @@ TEST(TLabel, PaintsItsColourAndText) {
 TEST(TGraphicControl, MouseGoesToTheTopMostControlUnderIt) {
     PlainForm form;
     std::vector<std::string> events;
-    form.Picture.OnClick = [&](TGraphicControl*) { events.push_back("picture click"); };
-    form.Caption.OnClick = [&](TGraphicControl*) { events.push_back("caption click"); };
-    form.Caption.OnMouseDown = [&](TGraphicControl*, TMouseButton, TShiftState, int x, int y) {
+    form.Picture.OnClick = [&](TControl*) { events.push_back("picture click"); };
+    form.Caption.OnClick = [&](TControl*) { events.push_back("caption click"); };
+    form.Caption.OnMouseDown = [&](TControl*, TMouseButton, TShiftState, int x, int y) {
         events.push_back("caption down " + std::to_string(x) + "," + std::to_string(y));
     };
     struct Case { int x, y; std::vector<std::string> expected; };
@@ -113,7 +113,7 @@ TEST(TGraphicControl, MouseGoesToTheTopMostControlUnderIt) {
     // A second image placed over the first takes its clicks, until the first comes to the front.
     TImage cover(&form);
     cover.SetBounds(10, 10, 30, 20);
-    cover.OnClick = [&](TGraphicControl*) { events.push_back("cover click"); };
+    cover.OnClick = [&](TControl*) { events.push_back("cover click"); };
     events.clear();
     SendMessageA(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
     SendMessageA(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(15, 15));

@@ -157,7 +157,7 @@ TEST(TNormalDrag, LeftButtonOnTheSkinPressesTheCaptionOthersReachThePreviousHand
     TestForm plain("VantorTestDragForm");
     TImage image(&plain);
     image.Picture.Bitmap.SetSize(30, 30);
-    image.OnMouseDown = [&](TGraphicControl*, TMouseButton button, TShiftState, int, int) { previous.push_back(button); };
+    image.OnMouseDown = [&](TControl*, TMouseButton button, TShiftState, int, int) { previous.push_back(button); };
     kiln::TLayeredFormMaker maker;
     ASSERT_TRUE(maker.Attach(&image));
     struct Case { UINT down, up; TMouseButton button; bool caption; };

@@ -74,10 +74,10 @@ protected:
     void SetUp() override {
         canvasBitmap.SetSize(120, 40);
         Fill(canvasBitmap, kBackground);
-        canvasBitmap.Canvas().Font.Name = "Arial";
-        canvasBitmap.Canvas().Font.Height = -20;
-        canvasBitmap.Canvas().Font.Style = fsBold;
-        canvasBitmap.Canvas().Font.Color = clWhite;
+        canvasBitmap.Canvas().Font.SetName("Arial");
+        canvasBitmap.Canvas().Font.SetHeight(-20);
+        canvasBitmap.Canvas().Font.SetStyle(fsBold);
+        canvasBitmap.Canvas().Font.SetColor(clWhite);
     }
     static constexpr COLORREF kBackground = RGB(40, 120, 200);
     TBitmap canvasBitmap;
@@ -141,9 +141,9 @@ TEST(TOwnerDrawTextLayout, ColourByItemState) {
                           {odDisabled | odSelected, clGrayText}, {odFocused, RGB(1, 2, 3)}};
     for (const Case& c : cases) {
         TCanvas canvas;
-        canvas.Font.Color = RGB(1, 2, 3);
+        canvas.Font.SetColor(RGB(1, 2, 3));
         kiln::TOwnerDrawTextLayout::Shared().SetColorByState(canvas, c.state);
-        EXPECT_EQ(canvas.Font.Color, c.colour) << c.state;
+        EXPECT_EQ(canvas.Font.Color(), c.colour) << c.state;
     }
 }
 

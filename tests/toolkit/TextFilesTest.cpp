@@ -130,7 +130,8 @@ TEST_F(LanguageTexts, MissingTextsFallBackToEnglishThenToTheMarker) {
 // The shipped files beside the test program: every listed language has every key.
 TEST(ShippedLanguageFiles, EveryListedLanguageHasEveryText) {
     const char* keys[] = {"PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
-                          "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered"};
+                          "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
+                          "SettingsNotTaken", "AndMore", "SavedNormalUnusable"};
     struct Case { LANGID id; const char* name; const char* primaryName; };
     const Case cases[] = {{0x0409, "English", "English"},
                           {0x0411, "Japanese", "Japanese"},

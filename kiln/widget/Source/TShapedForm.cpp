@@ -13,14 +13,14 @@ void TDragDelegate::Attach(TForm* form, TImage* image) {
 
 void TNormalDrag::Hook(TImage* image) {
     m_previousMouseDown = image->OnMouseDown;
-    image->OnMouseDown = [this](TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    image->OnMouseDown = [this](TControl* sender, TMouseButton button, TShiftState shift, int x, int y) {
         MouseDown(sender, button, shift, x, y);
     };
 }
 
 void TNormalDrag::Unhook(TImage* image) { image->OnMouseDown = m_previousMouseDown; }
 
-void TNormalDrag::MouseDown(TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y) {
+void TNormalDrag::MouseDown(TControl* sender, TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::mbLeft) {
         ReleaseCapture();
         SendMessageA(m_form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -30,8 +30,9 @@ void TNormalDrag::MouseDown(TGraphicControl* sender, TMouseButton button, TShift
 
 bool TShapedFormMaker::Attach(TImage* image) {
     KILN_ASSERT(!IsAttached());
-    if (image == nullptr || image->Parent() == nullptr) return false;
-    m_form = image->Parent();
+    TForm* form = image != nullptr ? dynamic_cast<TForm*>(image->Parent()) : nullptr;
+    if (form == nullptr) return false;
+    m_form = form;
     m_image = image;
     PrepareForm();
     TBitmap& skin = image->Picture.Bitmap;

@@ -28,7 +28,7 @@ public:
     void Unhook(TImage* image) override;
 
 private:
-    void MouseDown(TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void MouseDown(TControl* sender, TMouseButton button, TShiftState shift, int x, int y);
 
     TMouseEvent m_previousMouseDown;
 };

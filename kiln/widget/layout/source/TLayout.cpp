@@ -85,7 +85,7 @@ void TShadedTextLayout::DrawShaded(TCanvas& canvas, const Text& text, const RECT
     shadow.SetPixelFormat(TPixelFormat::pf32bit);
     shadow.SetSize(rect.right - rect.left, rect.bottom - rect.top);
     shadow.Canvas().Font = canvas.Font;
-    shadow.Canvas().Font.Color = clWhite;
+    shadow.Canvas().Font.SetColor(clWhite);
     RECT innerInShadow = inner;
     OffsetRect(&innerInShadow, -rect.left, -rect.top);
     PlainDrawText(shadow.Canvas(), text, innerInShadow, format);
@@ -156,9 +156,9 @@ void TOwnerDrawTextLayout::MeasureText(TCanvas& canvas, const std::wstring& text
 
 void TOwnerDrawTextLayout::SetColorByState(TCanvas& canvas, TOwnerDrawState state) {
     if ((state & (odGrayed | odDisabled)) != 0)
-        canvas.Font.Color = DisabledColor;
+        canvas.Font.SetColor(DisabledColor);
     else if ((state & odSelected) != 0)
-        canvas.Font.Color = SelectedColor;
+        canvas.Font.SetColor(SelectedColor);
 }
 
 TFrameLayout& TFrameLayout::Shared() {

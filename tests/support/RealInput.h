@@ -1,0 +1,95 @@
+#pragma once
+// Real input on the test display: SendInput puts mouse and keyboard events into the system's
+// input queue, so hit-testing, capture, focus, mouse-leave tracking and double-click timing are
+// the system's own, as for a person's hand. Input is asynchronous: pump until what it causes
+// has arrived, bounded, and check values, never times.
+#include <windows.h>
+
+#include <functional>
+
+namespace realinput {
+
+inline void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Pumps until `done` holds (true) or a generous bound passes (false).
+inline bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+        Pump();
+        if (done()) return true;
+        Sleep(20);
+    }
+    return done();
+}
+
+// Pumps until the queue has stayed empty for a while, so that nothing of the input sent so far
+// is still on its way.
+inline void Settle() {
+    int quiet = 0;
+    for (int i = 0; i < 500 && quiet < 8; ++i) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            quiet = 0;
+            continue;
+        }
+        ++quiet;
+        Sleep(15);
+    }
+}
+
+inline void Send(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
+
+inline void MouseTo(int x, int y) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 over the primary screen.
+    input.mi.dx = static_cast<LONG>((x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = static_cast<LONG>((y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    Send(input);
+}
+
+inline void LeftButton(bool down) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    Send(input);
+}
+
+inline void Key(WORD virtualKey, bool down) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    Send(input);
+}
+
+inline void ClickAt(int x, int y) {
+    MouseTo(x, y);
+    LeftButton(true);
+    LeftButton(false);
+}
+
+inline COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The X server shows a change a little after the call that made it.
+inline COLORREF ScreenPixelOnceSettled(int x, int y, COLORREF expected) {
+    COLORREF seen = CLR_INVALID;
+    PumpUntil([&] { return (seen = ScreenPixel(x, y)) == expected; });
+    return seen;
+}
+
+}  // namespace realinput
