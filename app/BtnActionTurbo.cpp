@@ -4,6 +4,7 @@
 #include "app/PowerButtonSetting.h"
 #include "app/ProductPorts.h"
 #include "app/TurboReport.h"
+#include "component/Application.h"
 #include "forms/OsdManipulator.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
@@ -43,25 +44,40 @@ void BtnActionTurbo::Press() {
         feedback_.ShowWarning(nullptr);
 }
 
+// A profile file is checked whole here, so that one that cannot be applied gets the warning.
 bool BtnActionTurbo::IsProfileUsable() {
     const uint32_t type = settings_.GetProfileType();
-    return type >= engine_.PresetCount() || engine_.PresetRaisesFsb(type);
+    return type >= engine_.PresetCount() ? engine_.ProfileFileUsable(SelectedProfilePath()) : engine_.PresetRaisesFsb(type);
 }
 
+// The steps run on the feedback thread; the status window and the tray icon belong to the GUI
+// thread, which may be changing them itself, so they are handed over once the switch is done.
 void BtnActionTurbo::TurboOnStep(int) {
     LeaveEnergySaving();
     ApplySelectedProfile();
-    // The status window and the tray image follow the request, whatever the engine achieved.
-    if (settings_.GetStatusEnabled()) feedback_.ShowStatus();
-    mainWindow_.SetTrayState(1);
-    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
+    // A profile file that changed during the fade and no longer passes leaves the machine normal,
+    // and the status window that faded in goes again.
+    if (!engine_.IsTurboOn()) {
+        Application().Synchronize([this] { feedback_.HideStatus(); });
+        return;
+    }
+    const bool status = settings_.GetStatusEnabled();
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, status, &notTaken] {
+        if (status) feedback_.ShowStatus();
+        mainWindow_.SetTrayState(1);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
+    });
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
-    feedback_.HideStatus();
-    mainWindow_.SetTrayState(0);
-    ReportNotTaken(engine_.NotTaken(), texts_, mainWindow_);
+    const std::vector<std::string> notTaken = engine_.NotTaken();
+    Application().Synchronize([this, &notTaken] {
+        feedback_.HideStatus();
+        mainWindow_.SetTrayState(0);
+        ReportNotTaken(notTaken, texts_, mainWindow_);
+    });
 }
 
 // The energy-saving program is asked to step aside and given a moment to do so. Without the
@@ -79,5 +95,7 @@ void BtnActionTurbo::ApplySelectedProfile() {
     if (type < engine_.PresetCount())
         engine_.ApplyPreset(type);
     else
-        engine_.ApplyProfileFile(ProfileFolder() + settings_.GetProfileName() + ".oc");
+        engine_.ApplyProfileFile(SelectedProfilePath());
 }
+
+std::string BtnActionTurbo::SelectedProfilePath() { return ProfileFolder() + settings_.GetProfileName() + ".oc"; }

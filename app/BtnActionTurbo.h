@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class BtnContronLib;
 class LullLib;
@@ -33,6 +34,7 @@ public:
 private:
     void LeaveEnergySaving();
     void ApplySelectedProfile();
+    std::string SelectedProfilePath();
 
     BtnContronLib& engine_;
     PowerButtonSetting& settings_;

@@ -74,6 +74,10 @@ void Director::OnResume() {
     valuesSaved_ = false;
 }
 
+// After this returns the system may end the process at any moment: a switch under way is
+// finished first, and none begins afterwards.
+void Director::OnEndSession() { ports_.engine->FinishForSessionEnd(); }
+
 void Director::CheckPowerButtonConfig() {
     if (!ports_.powerButton->DetectAlteredConfig()) return;
     ports_.mainWindow->EnableCheckTimer(false);

@@ -14,6 +14,7 @@ public:
     void OnOcSettingsChanged() override;
     void OnSuspend() override;
     void OnResume() override;
+    void OnEndSession() override;
     void CheckPowerButtonConfig() override;
 
     bool ValuesSaved() const { return valuesSaved_; }

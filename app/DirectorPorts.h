@@ -36,6 +36,7 @@ public:
     virtual ClOcItemValueList& SuspendList() = 0;
     virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
     virtual void RestoreList(ClOcItemValueList& list) = 0;
+    virtual void FinishForSessionEnd() = 0;
     virtual TurboStartup Startup() = 0;
     virtual std::vector<std::string> NotTaken() = 0;
 };

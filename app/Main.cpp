@@ -130,6 +130,10 @@ bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
         WMPowerBroadcast(wParam);
         result = TRUE;
         return true;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) Events().OnEndSession();
+        result = 0;
+        return true;
     case WM_USER: return WMUserCommand(wParam);
     case WM_USER + 1:
     case WM_USER + 2:

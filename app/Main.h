@@ -20,6 +20,7 @@ public:
     virtual void OnOcSettingsChanged() = 0;
     virtual void OnSuspend() = 0;
     virtual void OnResume() = 0;
+    virtual void OnEndSession() = 0;
     virtual void CheckPowerButtonConfig() = 0;
 };
 

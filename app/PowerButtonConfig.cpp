@@ -1,124 +1,157 @@
 // The power button's own action, for the settings store class: on Vista through the power
 // schemes, otherwise through the Lull DLL's power button policy. The current pair is always read
-// through the Lull DLL.
+// through the Lull DLL. The decisions are in PowerButtonRules; this file reads and writes.
 #include "app/PowerButtonSetting.h"
 #include "app/PowerSchemeApi.h"
 #include "kiln/System/Source/WinRegistry.h"
 #include "kiln/veld/Source/LullLib.h"
 
+using namespace powerbutton;
+
 namespace {
 
-constexpr uint32_t kForceTriggerReset = 0x80000000;
-constexpr uint32_t kShutDownAndOff = 6;
+// Beside the pair, each default scheme's own action (in the order of kDefaultSchemes).
+constexpr const char* kSchemeBackupNames[kDefaultSchemeCount] = {"PowerButtonActionPowerSaver",
+                                                                  "PowerButtonActionHighPerformance",
+                                                                  "PowerButtonActionBalanced"};
 
-bool IsNoActionPair(uint32_t action, uint32_t eventCode) {
-    return action == 0 && (eventCode == kForceTriggerReset || eventCode == 0);
+std::optional<Pair> ReadPair() {
+    Pair pair;
+    if (!LullLib::Instance().GetPowerButtonSetting(pair.action, pair.eventCode)) return std::nullopt;
+    return pair;
 }
 
-bool ReadBackup(kiln::RegAccessor& key, uint32_t& action, uint32_t& eventCode) {
-    DWORD storedAction = 0, storedEventCode = 0;
-    if (!key.ReadDword("PowerButtonAction", storedAction) || !key.ReadDword("PowerButtonEventCode", storedEventCode))
-        return false;
-    action = storedAction;
-    eventCode = storedEventCode;
-    return true;
-}
-
-}  // namespace
-
-bool PowerButtonSetting::IsPowerButtonInactive() {
-    uint32_t action = 0, eventCode = 0;
-    LullLib::Instance().GetPowerButtonSetting(action, eventCode);
-    return IsInactiveSetting(action, eventCode);
-}
-
-bool PowerButtonSetting::IsInactiveSetting(uint32_t action, uint32_t eventCode) {
-    if (SchemesDisagree()) {
-        PowerSchemeApi::Instance().WriteButtonActionToAllSchemes(kSchemeDoNothing);
-        return true;
-    }
-    return IsNoActionPair(action, eventCode);
-}
-
-bool PowerButtonSetting::SchemesDisagree() {
+Reading ReadButton() {
     const PowerSchemeApi& api = PowerSchemeApi::Instance();
-    if (GetPowerButtonDisabled() || !api.IsAvailable()) return false;
-    bool someNone = false, someAction = false;
-    for (const GUID* scheme : {&GUID_MAX_POWER_SAVINGS, &GUID_MIN_POWER_SAVINGS, &GUID_TYPICAL_POWER_SAVINGS}) {
-        DWORD action = 0;
-        if (!api.ReadButtonAction(*scheme, action)) action = 0;
-        (action == 0 ? someNone : someAction) = true;
-    }
-    return someNone && someAction;
+    return {ReadPair(), api.IsAvailable(), api.ReadDefaultSchemes()};
 }
 
-// A pair that does nothing is never backed up: it is what a failed read leaves, and restoring it
-// would only turn into shutting down.
-void PowerButtonSetting::BackupPowerButton() {
-    uint32_t action = 0, eventCode = 0;
-    if (!LullLib::Instance().GetPowerButtonSetting(action, eventCode) || IsNoActionPair(action, eventCode)) return;
-    WriteBackup(action, eventCode);
+std::optional<uint32_t> ReadOptionalDword(const kiln::RegAccessor& key, const char* name) {
+    DWORD value = 0;
+    if (!key.ReadDword(name, value)) return std::nullopt;
+    return value;
 }
 
-void PowerButtonSetting::WriteBackup(uint32_t action, uint32_t eventCode) {
+Backup ReadBackupFrom(HKEY root) {
+    Backup backup;
     kiln::RegAccessor key;
-    if (!key.Open(SettingsHive(), kSettingsKeyPath, true)) return;
-    key.WriteDword("PowerButtonAction", action);
-    key.WriteDword("PowerButtonEventCode", eventCode);
+    if (!key.Open(root, kSettingsKeyPath, true)) return backup;
+    const std::optional<uint32_t> action = ReadOptionalDword(key, "PowerButtonAction");
+    const std::optional<uint32_t> eventCode = ReadOptionalDword(key, "PowerButtonEventCode");
+    if (action && eventCode) backup.pair = Pair{*action, *eventCode};
+    for (size_t i = 0; i < kDefaultSchemeCount; ++i) backup.schemes[i] = ReadOptionalDword(key, kSchemeBackupNames[i]);
+    return backup;
 }
 
-void PowerButtonSetting::DisablePowerButton() {
-    if (!IsPowerButtonInactive()) BackupPowerButton();
-    SetPowerButtonDisabled(false);
+bool WriteOptionalDword(const kiln::RegAccessor& key, const char* name, const std::optional<uint32_t>& value) {
+    return value ? key.WriteDword(name, *value) : key.DeleteValue(name);
+}
+
+// A pair that cannot be stored whole leaves the earlier backup's pair out of use.
+void WriteBackupTo(HKEY root, const Backup& backup) {
+    kiln::RegAccessor key;
+    if (!key.Open(root, kSettingsKeyPath, true)) return;
+    if (backup.pair) {
+        key.WriteDword("PowerButtonAction", backup.pair->action);
+        key.WriteDword("PowerButtonEventCode", backup.pair->eventCode);
+    }
+    for (size_t i = 0; i < kDefaultSchemeCount; ++i) WriteOptionalDword(key, kSchemeBackupNames[i], backup.schemes[i]);
+}
+
+// Stored and read back: only a backup that is really there allows taking an action away.
+bool StoreBackup(const Backup& backup) {
+    WriteBackupTo(SettingsHive(), backup);
+    return ReadBackupFrom(SettingsHive()) == backup;
+}
+
+// Windows XP keeps the pair under HKEY_LOCAL_MACHINE; on Vista it is taken over from there.
+Backup ReadBackup() {
+    Backup backup = ReadBackupFrom(SettingsHive());
+    if (backup.pair) return backup;
+    const Backup machine = ReadBackupFrom(HKEY_LOCAL_MACHINE);
+    if (!machine.pair) return backup;
+    backup.pair = machine.pair;
+    WriteBackupTo(SettingsHive(), backup);
+    return backup;
+}
+
+// What acts now goes over the earlier backup.
+bool StoreBackupOf(const Reading& now) { return StoreBackup(BackupAfter(PlanTakeAway(now), now, ReadBackup())); }
+
+void TakeActionAwayNow() {
     const PowerSchemeApi& api = PowerSchemeApi::Instance();
     if (api.IsAvailable())
-        api.WriteButtonActionToAllSchemes(kSchemeDoNothing);
+        api.WriteButtonActionToAllSchemes(kSchemeNothing);
     else
         LullLib::Instance().SetPowerButtonSetting(0, kForceTriggerReset);
 }
 
+}  // namespace
+
+// The flag stored as 0: a missing flag (no settings yet) means nothing was taken away.
+bool PowerButtonSetting::ActionTakenAway() {
+    kiln::RegAccessor key;
+    DWORD flag = 1;
+    return key.Open(SettingsHive(), kSettingsKeyPath, true) && key.ReadDword("PowerButtonDisabled", flag) && flag == 0;
+}
+
+// An unread button is not known to act: the stored role then stands.
+bool PowerButtonSetting::IsPowerButtonInactive() {
+    if (SilenceDisagreeingSchemes()) return true;
+    const std::optional<Pair> pair = ReadPair();
+    return !pair || DoesNothing(*pair);
+}
+
+bool PowerButtonSetting::SilenceDisagreeingSchemes() {
+    if (!ShouldSilenceSchemes(ActionTakenAway(), ReadButton(), ReadBackup())) return false;
+    PowerSchemeApi::Instance().WriteButtonActionToAllSchemes(kSchemeNothing);
+    return true;
+}
+
+// Only while the action is taken away: the user gave it back while the program was not running,
+// and that choice is the one to give back. Otherwise there is nothing of ours to restore.
+void PowerButtonSetting::BackupPowerButton() {
+    if (!ActionTakenAway()) return;
+    const Reading now = ReadButton();
+    if (now.pair && !DoesNothing(*now.pair)) StoreBackupOf(now);
+}
+
+void PowerButtonSetting::DisablePowerButton() { TakeActionAway(); }
+
+bool PowerButtonSetting::TakeActionAway() {
+    const Reading now = ReadButton();
+    const TakeAway plan = PlanTakeAway(now);
+    if (!plan.allowed) return false;
+    if ((plan.storePair || plan.storeSchemes) && !StoreBackupOf(now)) return false;
+    SetPowerButtonDisabled(false);
+    if (!ActionTakenAway()) return false;  // without the flag the action could never be given back
+    TakeActionAwayNow();
+    return true;
+}
+
+// The action goes back before the flag says so: an end in between gives it back again at the
+// next start instead of losing it.
 void PowerButtonSetting::RestorePowerButton() {
+    if (ActionTakenAway()) GiveActionBack();
     SetPowerButtonDisabled(true);
-    RestoreFromBackup();
 }
 
-// Windows XP keeps the backup under HKEY_LOCAL_MACHINE; on Vista it is taken over from there.
-void PowerButtonSetting::RestoreFromBackup() {
-    uint32_t action = 0, eventCode = 0;
-    {
-        kiln::RegAccessor key;
-        if (!key.Open(SettingsHive(), kSettingsKeyPath, true)) return;
-        if (ReadBackup(key, action, eventCode)) {
-            ApplyPowerButtonAction(action, eventCode);
-            return;
-        }
-    }
-    kiln::RegAccessor machineKey;
-    if (!machineKey.Open(HKEY_LOCAL_MACHINE, kSettingsKeyPath, true) || !ReadBackup(machineKey, action, eventCode)) return;
-    WriteBackup(action, eventCode);
-    ApplyPowerButtonAction(action, eventCode);
-}
-
-// Restoring never leaves the button doing nothing: such a backup turns into shutting down.
-void PowerButtonSetting::ApplyPowerButtonAction(uint32_t action, uint32_t eventCode) {
+void PowerButtonSetting::GiveActionBack() {
+    const Backup backup = ReadBackup();
     const PowerSchemeApi& api = PowerSchemeApi::Instance();
     if (api.IsAvailable()) {
-        if (IsInactiveSetting(action, eventCode) || action > kSchemeShutDown) action = kSchemeShutDown;
-        api.WriteButtonActionToAllSchemes(action);
+        api.WriteButtonActions(RestoreForSchemes(backup));
         return;
     }
-    if (IsInactiveSetting(action, eventCode)) {
-        action = kShutDownAndOff;
-        eventCode = 0;
-    }
-    LullLib::Instance().SetPowerButtonSetting(action, eventCode);
+    const Pair pair = RestoreForPolicy(backup);
+    LullLib::Instance().SetPowerButtonSetting(pair.action, pair.eventCode);
 }
 
 bool PowerButtonSetting::DetectAlteredConfig() {
-    uint32_t action = 0, eventCode = 0;
-    LullLib::Instance().GetPowerButtonSetting(action, eventCode);
-    if (IsInactiveSetting(action, eventCode) || GetPowerButtonDisabled()) return false;
-    WriteBackup(action, eventCode);
+    if (SilenceDisagreeingSchemes()) return false;
+    const Reading now = ReadButton();
+    if (!now.pair || DoesNothing(*now.pair) || !ActionTakenAway()) return false;
+    StoreBackupOf(now);
     SetPowerButtonDisabled(true);
     return true;
 }

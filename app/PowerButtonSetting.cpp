@@ -52,8 +52,8 @@ void PowerButtonSetting::SetButtonAction(uint32_t role) {
         RestorePowerButton();
         return;
     }
-    DisablePowerButton();
-    key.WriteDword("ButtonAction", role - 1);
+    // A button that cannot be read or backed up keeps its action, and the role stays ordinary.
+    if (TakeActionAway()) key.WriteDword("ButtonAction", role - 1);
 }
 
 bool PowerButtonSetting::GetOsdEnabled() { return ReadFlagSetting("OsdEnabled", true); }

@@ -34,17 +34,18 @@ public:
     bool GetPowerButtonDisabled() override;
     void SetPowerButtonDisabled(bool disabled) override;
 
-    // The power button.
-    bool IsPowerButtonInactive() override;
+    // The power button. An action is taken away only after it is backed up and read back, and
+    // given back (shut down without a usable backup) only when the program took it away.
+    bool IsPowerButtonInactive() override;  // also when the button cannot be read
     void BackupPowerButton() override;
     void DisablePowerButton() override;
     void RestorePowerButton() override;
     bool DetectAlteredConfig() override;
 
 private:
-    bool IsInactiveSetting(uint32_t action, uint32_t eventCode);
-    bool SchemesDisagree();
-    void WriteBackup(uint32_t action, uint32_t eventCode);
-    void RestoreFromBackup();
-    void ApplyPowerButtonAction(uint32_t action, uint32_t eventCode);
+    bool ActionTakenAway();
+    bool SilenceDisagreeingSchemes();
+    // False, with nothing changed, when the button cannot be read or its backup not stored.
+    bool TakeActionAway();
+    void GiveActionBack();
 };

@@ -15,10 +15,12 @@ constexpr const char* kOtherPowrprofFunctions[] = {
     "PowerWriteDescription",  "PowerImportPowerScheme", "PowerEnumerate"};
 constexpr const char* kUser32Functions[] = {"RegisterPowerSettingNotification", "UnregisterPowerSettingNotification"};
 
+// Empty when the system cannot say.
 std::string SystemFolder() {
     char folder[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_SYSTEM | CSIDL_FLAG_CREATE, nullptr, 0, folder))) return {};
-    return folder;
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_SYSTEM | CSIDL_FLAG_CREATE, nullptr, 0, folder))) return folder;
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string();
 }
 
 template <size_t N>
@@ -35,10 +37,11 @@ PowerSchemeApi& PowerSchemeApi::Instance() {
     return *instance;
 }
 
-PowerSchemeApi::PowerSchemeApi() {
-    const std::string folder = SystemFolder();
-    m_powrprof.reset(LoadLibraryA((folder + "\\Powrprof.dll").c_str()));
-    m_user32.reset(LoadLibraryA((folder + "\\user32.dll").c_str()));
+PowerSchemeApi::PowerSchemeApi() : PowerSchemeApi(SystemFolder()) {}
+
+PowerSchemeApi::PowerSchemeApi(const std::string& systemFolder) {
+    m_powrprof = LoadLibraryAt(systemFolder + "\\Powrprof.dll");
+    m_user32 = LoadLibraryAt(systemFolder + "\\user32.dll");
     if (Resolve()) return;
     m_powrprof.reset();
     m_user32.reset();
@@ -64,11 +67,28 @@ bool PowerSchemeApi::ReadButtonAction(const GUID& scheme, DWORD& action) const {
     return m_readACValueIndex(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, &action) == 0;
 }
 
-void PowerSchemeApi::WriteButtonActionToAllSchemes(DWORD action) const {
+powerbutton::SchemeValues PowerSchemeApi::ReadDefaultSchemes() const {
+    powerbutton::SchemeValues values;
+    for (size_t i = 0; i < powerbutton::kDefaultSchemeCount; ++i) {
+        DWORD action = 0;
+        if (ReadButtonAction(*kDefaultSchemes[i], action)) values[i] = action;
+    }
+    return values;
+}
+
+void PowerSchemeApi::WriteButtonActionToAllSchemes(DWORD action) const { WriteButtonActions({action, {}}); }
+
+void PowerSchemeApi::WriteButtonActions(const powerbutton::SchemeRestore& actions) const {
     if (!IsAvailable()) return;
     GUID* active = nullptr;
     m_getActiveScheme(nullptr, &active);
-    m_writeACValueIndex(nullptr, &ALL_POWERSCHEMES_GUID, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, action);
+    WriteToScheme(ALL_POWERSCHEMES_GUID, actions.allSchemes);
+    for (size_t i = 0; i < powerbutton::kDefaultSchemeCount; ++i)
+        if (actions.own[i]) WriteToScheme(*kDefaultSchemes[i], *actions.own[i]);
     m_setActiveScheme(nullptr, active);
     if (active != nullptr) LocalFree(active);
+}
+
+void PowerSchemeApi::WriteToScheme(const GUID& scheme, DWORD action) const {
+    m_writeACValueIndex(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, action);
 }

@@ -28,6 +28,14 @@ if(VANTOR_NATIVE)
   add_link_options(${VANTOR_SANITIZE_FLAGS})
 endif()
 
+# A library that fuzzers reach is compiled with coverage in the native tree: libFuzzer sees only
+# code built so, and would otherwise fuzz its parsers blind.
+function(vantor_fuzz_coverage target)
+  if(VANTOR_NATIVE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 function(vantor_warnings target)
   # C and C++ only: a target's resource script goes to windres, which knows none of these.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wshadow -Werror>)

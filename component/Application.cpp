@@ -1,8 +1,6 @@
 #include "component/Application.h"
 
-namespace {
-constexpr UINT kSynchronizeMessage = WM_APP + 0x100;
-}
+#include "component/Errors.h"
 
 TApplication& TApplication::Instance() {
     static TApplication* instance = new TApplication();  // lives as long as the process
@@ -11,6 +9,8 @@ TApplication& TApplication::Instance() {
 
 void TApplication::Initialize() {
     guiThreadId_ = GetCurrentThreadId();
+    synchronizeMessage_ = RegisterWindowMessageA(kSynchronizeMessageName);
+    if (synchronizeMessage_ == 0) throw EComponentError("Cannot register the message for calls of other threads");
     icon_ = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
     if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     WindowArgs args;
@@ -90,14 +90,36 @@ void TApplication::Synchronize(const std::function<void()>& call) {
         return;
     }
     // A sent message is served even while the GUI thread waits in WaitFor or a modal loop.
-    SendMessageA(Handle(), kSynchronizeMessage, 0, reinterpret_cast<LPARAM>(&call));
+    const WPARAM ticket = AddPendingCall(call);
+    SendMessageA(Handle(), synchronizeMessage_, ticket, reinterpret_cast<LPARAM>(&call));
+    TakePendingCall(ticket, reinterpret_cast<LPARAM>(&call));  // left when the window was gone
+}
+
+WPARAM TApplication::AddPendingCall(const std::function<void()>& call) {
+    const SectionLock lock(pendingLock_);
+    if (++lastTicket_ == 0) ++lastTicket_;
+    pending_.push_back({lastTicket_, &call});
+    return lastTicket_;
+}
+
+// The message's arguments are only compared, never followed: a forged message finds no call.
+const std::function<void()>* TApplication::TakePendingCall(WPARAM ticket, LPARAM call) {
+    const SectionLock lock(pendingLock_);
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->ticket != ticket || reinterpret_cast<LPARAM>(it->call) != call) continue;
+        const std::function<void()>* found = it->call;
+        pending_.erase(it);
+        return found;
+    }
+    return nullptr;
 }
 
 LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case kSynchronizeMessage:
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    if (msg == synchronizeMessage_ && msg != 0) {
+        if (const std::function<void()>* call = TakePendingCall(wParam, lParam)) (*call)();
         return 0;
+    }
+    switch (msg) {
     case WM_CLOSE:
         // The hidden application window is never closed from outside; the program ends through its main form.
         return 0;

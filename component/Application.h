@@ -4,6 +4,7 @@
 // threads on the GUI thread, and shows the standard exception box. Its own hidden top-level
 // window stands for the application (it also receives every broadcast, which is how the program
 // picks exactly one copy of one) and owns every form but the main one.
+#include "component/CriticalSection.h"
 #include "component/Event.h"
 #include "component/Window.h"
 
@@ -14,6 +15,10 @@
 #include <vector>
 
 class TForm;
+
+// The registered message that carries a worker's call to the GUI thread. Anyone can post it:
+// only a call that a thread of this process is waiting for runs.
+inline constexpr const char* kSynchronizeMessageName = "TApplication.Synchronize.{5E1B7C0A-3F2D-4B8E-9A61-0C7D2E4F8B13}";
 
 class TApplication : public Window {
 public:
@@ -44,7 +49,8 @@ public:
     void Restore();
     void ShowException(const std::exception& e);
 
-    // Runs the call on the GUI thread and returns when it is done.
+    // Runs the call on the GUI thread and returns when it is done. Never while holding a lock
+    // that the GUI thread may wait for.
     void Synchronize(const std::function<void()>& call);
     bool IsGuiThread() const { return GetCurrentThreadId() == guiThreadId_; }
 
@@ -53,14 +59,25 @@ protected:
 
 private:
     TApplication() = default;
+    struct PendingCall {
+        WPARAM ticket;
+        const std::function<void()>* call;
+    };
+
     void AddForm(std::unique_ptr<TForm> form);
     bool ProcessMessage(MSG& msg);
+    WPARAM AddPendingCall(const std::function<void()>& call);
+    const std::function<void()>* TakePendingCall(WPARAM ticket, LPARAM call);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     HICON icon_ = nullptr;
     DWORD guiThreadId_ = GetCurrentThreadId();
     bool terminated_ = false;
+    UINT synchronizeMessage_ = 0;
+    CriticalSection pendingLock_;
+    std::vector<PendingCall> pending_;
+    WPARAM lastTicket_ = 0;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

@@ -28,6 +28,7 @@ DWORD TrayBalloonInfoFlags(int type) {
 
 TsTrayIcon::TsTrayIcon(UINT id, UINT callbackMessage, CsTrayIcon::ShellNotify notify)
     : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")),
+      callbackMessage_(callbackMessage),
       window_([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           return WindowProc(hwnd, msg, wParam, lParam);
       }),
@@ -79,20 +80,26 @@ void TsTrayIcon::FireMouse(const MouseEvent& event, TMouseButton button, TShiftS
     event(button, shift, cursor.x, cursor.y);
 }
 
+// Only the shell's notifications carry a mouse message in lParam; every other message that
+// reaches the window is none of the icon's business.
 LRESULT TsTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
         // A restarted shell lost our icon: add it again with the image in force.
         tray_.AddAgain();
         return 0;
     }
-    const auto mouse = static_cast<UINT>(lParam);
+    if (msg == WM_QUERYENDSESSION) return 1;
+    if (msg == callbackMessage_) OnNotification(static_cast<UINT>(lParam));
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void TsTrayIcon::OnNotification(UINT mouse) {
     if (TrayMouseConditionMet(RestoreOn, mouse)) Restore();
     if (TrayMouseConditionMet(PopupOn, mouse)) {
         POINT cursor = {};
         GetCursorPos(&cursor);
         PopupAt(cursor.x, cursor.y);
     }
-    if (msg == WM_QUERYENDSESSION) return 1;
     switch (mouse) {
     case WM_MOUSEMOVE:
         if (OnMouseMove) {
@@ -113,5 +120,4 @@ LRESULT TsTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_RBUTTONUP: FireMouse(OnMouseUp, TMouseButton::mbRight, ssRight); break;
     default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

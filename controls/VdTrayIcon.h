@@ -54,9 +54,11 @@ public:
 
 private:
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnNotification(UINT mouse);
     void FireMouse(const MouseEvent& event, TMouseButton button, TShiftState shift);
 
     UINT taskbarCreated_;
+    UINT callbackMessage_;  // before the window: it is read from the window's first message on
     TUtilityWindow window_;
     CsTrayIcon tray_;
     TIcon icon_;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kOsdImageFiles[3] = {"warning.png", "turbo_off.png", "turbo_on.png"};
 constexpr int kStatusMargin = 10;
+constexpr RECT kWarningTitle = {103, 53, 223, 91};
+constexpr RECT kWarningText = {63, 200, 263, 281};
 
 void MoveTo(TForm& form, int left, int top) {
     form.Left = left;
@@ -33,8 +35,12 @@ void ShowOnTop(TForm& form) {
 
 }  // namespace
 
+// Text is laid out in the whole rectangle, but only the part inside the bitmap is written back.
 void DrawTextKeepingAlpha(TBitmap& bitmap, const std::string& text, const RECT& rect, UINT format) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const RECT whole = {0, 0, bitmap.Width(), bitmap.Height()};
+    RECT inside;
+    if (width <= 0 || height <= 0 || !IntersectRect(&inside, &rect, &whole)) return;
     TBitmap plain;
     kiln::CopyCanvasRect(bitmap.Canvas(), plain, rect);
     TBitmap drawn;
@@ -44,11 +50,11 @@ void DrawTextKeepingAlpha(TBitmap& bitmap, const std::string& text, const RECT& 
     const RECT local = {0, 0, width, height};
     kiln::TTextLayout::Shared().DrawText(drawn.Canvas(), text, local, format);
     GdiFlush();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* from = drawn.ScanLine(y);
-        uint8_t* to = bitmap.ScanLine(rect.top + y) + 4 * rect.left;
-        for (int x = 0; x < width; ++x)
-            std::memcpy(to + 4 * x, from + 4 * x, 3);
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        const uint8_t* from = drawn.ScanLine(y - rect.top);
+        uint8_t* to = bitmap.ScanLine(y);
+        for (int x = inside.left; x < inside.right; ++x)
+            std::memcpy(to + 4 * x, from + 4 * (x - rect.left), 3);
     }
     bitmap.Changed();
 }
@@ -60,8 +66,7 @@ StatusLayout& StatusLayout::Instance() {
 
 void StatusLayout::Initialize() {
     TBitmap& background = g_StatusForm->Background.Picture.Bitmap;
-    background.SetPixelFormat(TPixelFormat::pf32bit);
-    LoadPng(GetResourceFolder() + "turbo_mode.png", background);
+    LoadSkinPng(GetResourceFolder() + "turbo_mode.png", background);
     maker_.SetClickThrough(true);
     maker_.SetUsePerPixelAlpha(true);
     maker_.Apply(g_StatusForm, background);
@@ -96,14 +101,22 @@ void OsdLayout::Initialize() {
     maker_->SetUseConstantAlpha(true);
     maker_->SetClickThrough(false);
     maker_->SetUsePerPixelAlpha(true);
-    for (int i = 0; i < 3; ++i) {
-        images_[i] = std::make_unique<TBitmap>();
-        images_[i]->SetPixelFormat(TPixelFormat::pf32bit);
-        LoadPng(GetResourceFolder() + kOsdImageFiles[i], *images_[i]);
-    }
+    LoadImages();
     DrawWarningTexts();
     g_OsdForm->Background.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
     SetClientSize(*g_OsdForm, *images_[osdWarning]);
+}
+
+// The warning holds its texts' rectangles; the other two take its place in the window.
+void OsdLayout::LoadImages() {
+    for (int i = 0; i < 3; ++i) {
+        images_[i] = std::make_unique<TBitmap>();
+        LoadSkinPng(GetResourceFolder() + kOsdImageFiles[i], *images_[i]);
+    }
+    const TBitmap& warning = *images_[osdWarning];
+    RequireImageSize(GetResourceFolder() + kOsdImageFiles[osdWarning], warning, kWarningText.right, kWarningText.bottom, false);
+    for (OsdImage i : {osdTurboOff, osdTurboOn})
+        RequireImageSize(GetResourceFolder() + kOsdImageFiles[i], *images_[i], warning.Width(), warning.Height(), true);
 }
 
 void OsdLayout::DrawWarningTexts() {
@@ -114,11 +127,11 @@ void OsdLayout::DrawWarningTexts() {
     font.SetColor(0xFFFFFF);
     font.SetStyle(fsBold);
     font.SetHeight(-16);
-    DrawTextKeepingAlpha(warning, texts.Text("Warning"), {103, 53, 223, 91}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextKeepingAlpha(warning, texts.Text("Warning"), kWarningTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     font.SetStyle(0);
     font.SetHeight(-11);
     if (texts.LanguageName() == "Japanese") font.SetCharset(SHIFTJIS_CHARSET);
-    DrawTextKeepingAlpha(warning, texts.Text("OcWarn"), {63, 200, 263, 281}, DT_CENTER | DT_WORDBREAK);
+    DrawTextKeepingAlpha(warning, texts.Text("OcWarn"), kWarningText, DT_CENTER | DT_WORDBREAK);
 }
 
 void OsdLayout::Show(OsdImage index) {

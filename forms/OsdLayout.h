@@ -1,7 +1,8 @@
 #pragma once
 // The two feedback windows as layered windows: the status window shows one image at a chosen
 // opacity, the on-screen display one of three images (the warning with its texts drawn in).
-// Their opacity changes are pushed by whichever thread makes them.
+// The display's opacity changes are pushed by the animation thread while it runs; the status
+// window is changed on the GUI thread only.
 #include "component/Bitmap.h"
 #include "kiln/widget/Source/LayeredWindow.h"
 
@@ -50,6 +51,8 @@ public:
 
 private:
     OsdLayout() = default;
+    // Throws ESkinImageError for an image that is missing, does not decode or has the wrong size.
+    void LoadImages();
     void DrawWarningTexts();
 
     std::unique_ptr<kiln::TPerPixelLayeredWindowMaker> maker_;

@@ -35,7 +35,7 @@ private:
     using TimeFn = DWORD(WINAPI*)();
     using PeriodFn = MMRESULT(WINAPI*)(UINT);
 
-    FadeClock() : m_winmm(LoadLibraryA(SystemFile("winmm.dll").c_str())) {
+    FadeClock() : m_winmm(LoadLibraryAt(SystemFile("winmm.dll"))) {
         m_timeGetTime = ProcAddress<TimeFn>(m_winmm.get(), "timeGetTime");
         m_timeBeginPeriod = ProcAddress<PeriodFn>(m_winmm.get(), "timeBeginPeriod");
         m_timeEndPeriod = ProcAddress<PeriodFn>(m_winmm.get(), "timeEndPeriod");
@@ -77,17 +77,19 @@ struct BusyRelease {
 
 TOsdAnimationThread::TOsdAnimationThread(std::uint32_t delay) : TThread(true), Delay(delay) {}
 
+// The status window is the GUI thread's too (the settings dialog, another program's change):
+// its updates are handed over there. Only this thread touches the display while it runs.
 void TOsdAnimationThread::Execute() {
     const BusyRelease release;
     std::uint32_t maximum = 255;
     if (Target == fadeStatus) {
         maximum = kStatusOpacity;
-        if (!FadeOut) StatusLayout::Instance().Show(0);
+        if (!FadeOut) Synchronize([] { StatusLayout::Instance().Show(0); });
     }
     Sleep(Delay);
     Fade(maximum);
     if (FadeOut && Target == fadeOsd) OsdLayout::Instance().Hide();
-    if (FadeOut && Target == fadeStatus) StatusLayout::Instance().Hide();
+    if (FadeOut && Target == fadeStatus) Synchronize([] { StatusLayout::Instance().Hide(); });
     if (OnFinished) OnFinished(0);
 }
 
@@ -113,9 +115,15 @@ void TOsdAnimationThread::Fade(std::uint32_t maximum) {
 }
 
 void TOsdAnimationThread::Apply(std::uint32_t step, std::uint8_t alpha, std::uint32_t elapsed) {
-    if (Target == fadeOsd) OsdLayout::Instance().SetAlpha(alpha);
-    if (Target == fadeStatus) StatusLayout::Instance().SetAlpha(alpha);
-    if (OnStep) OnStep({Target, step, alpha, elapsed});
+    const auto apply = [this, step, alpha, elapsed] {
+        if (Target == fadeOsd) OsdLayout::Instance().SetAlpha(alpha);
+        if (Target == fadeStatus) StatusLayout::Instance().SetAlpha(alpha);
+        if (OnStep) OnStep({Target, step, alpha, elapsed});
+    };
+    if (Target == fadeStatus)
+        Synchronize(apply);
+    else
+        apply();
 }
 
 OsdManipulator& OsdManipulator::Instance() {

@@ -40,7 +40,7 @@ public:
     std::uint32_t Target = fadeOsd;
     bool FadeOut = true;
 
-    // Sees every applied step on the animation thread; for tests and the benchmark.
+    // Sees every applied step on the thread that applied it; for tests and the benchmark.
     static std::function<void(const FadeStep&)> OnStep;
 
 protected:
@@ -59,6 +59,7 @@ public:
     void ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished);
     void ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished);
     void ShowWarning(TFinishedEvent onFinished);
+    // GUI thread only: an animation thread's closure hands them over with Synchronize.
     void ShowStatus();
     void HideStatus();
     bool IsAnimating() const { return AnimationBusy == 1; }

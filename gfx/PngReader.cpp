@@ -49,3 +49,16 @@ void LoadPng(const std::string& path, TBitmap& bitmap) {
     TFileStream stream(path);
     PngManager::Instance().Read(stream, bitmap);
 }
+
+void LoadSkinPng(const std::string& path, TBitmap& bitmap) {
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    TFileStream stream(path);
+    if (!PngManager::Instance().Read(stream, bitmap)) throw ESkinImageError("The image \"" + path + "\" cannot be read");
+}
+
+void RequireImageSize(const std::string& path, const TBitmap& image, int width, int height, bool exact) {
+    const bool fits = exact ? image.Width() == width && image.Height() == height : image.Width() >= width && image.Height() >= height;
+    if (fits) return;
+    throw ESkinImageError("The image \"" + path + "\" is " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+                          " pixels; it must be " + (exact ? "" : "at least ") + std::to_string(width) + " x " + std::to_string(height));
+}

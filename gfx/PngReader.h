@@ -1,6 +1,7 @@
 #pragma once
 // PNG files into 32-bit bitmaps with straight alpha, decoded by imgrw.dll from the program's folder.
 #include "component/Bitmap.h"
+#include "component/Errors.h"
 #include "component/FileStream.h"
 #include "component/Handles.h"
 #include "gfx/PngRecord.h"
@@ -28,3 +29,14 @@ private:
 // The bitmap becomes 32-bit and, when the file decodes, holds the image. Throws EFOpenError
 // when the file cannot be opened.
 void LoadPng(const std::string& path, TBitmap& bitmap);
+
+// A skin image the program cannot do without is wrong: start-up shows the error, naming the file.
+class ESkinImageError : public EComponentError {
+public:
+    using EComponentError::EComponentError;
+};
+
+// As LoadPng, but a file that does not decode throws ESkinImageError too.
+void LoadSkinPng(const std::string& path, TBitmap& bitmap);
+// Throws ESkinImageError unless the image has at least (or, when `exact`, exactly) that size.
+void RequireImageSize(const std::string& path, const TBitmap& image, int width, int height, bool exact);

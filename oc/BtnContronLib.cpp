@@ -133,7 +133,25 @@ void BtnContronLib::FillPresetNames() {
     for (uint32_t i = 0; i < preset->GetIndexCount(); ++i) m_presetNames.push_back(preset->IndexToString(i));
 }
 
-void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) { list = CaptureCurrentValues(RatioPairs::First); }
+void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) {
+    const SectionLock lock(m_boardLock);
+    list = CaptureCurrentValues(RatioPairs::First);
+}
+
+void BtnContronLib::ClearTurbo() {
+    const SectionLock lock(m_boardLock);
+    LeaveTurbo();
+}
+
+std::vector<std::string> BtnContronLib::NotTaken() const {
+    const SectionLock lock(m_boardLock);
+    return m_notTaken;
+}
+
+void BtnContronLib::FinishForSessionEnd() {
+    const SectionLock lock(m_boardLock);
+    m_sessionEnding = true;
+}
 
 // The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
 void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
@@ -145,8 +163,9 @@ void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
 }
 
 void BtnContronLib::RestoreList(ClOcItemValueList& list) {
+    const SectionLock lock(m_boardLock);
     m_notTaken.clear();
-    if (list.empty() || FrugalModeOn()) return;
+    if (m_sessionEnding || list.empty() || FrugalModeOn()) return;
     WriteAndReadBack(list);
     list.clear();
 }
@@ -190,11 +209,10 @@ void BtnContronLib::LeaveTurbo() {
     if (!m_stateFile.Remove()) kiln::DebugLog("Turbo state %s cannot be removed", m_stateFile.Path().c_str());
 }
 
-void BtnContronLib::ClearTurbo() { LeaveTurbo(); }
-
 void BtnContronLib::ApplyPreset(uint32_t level) {
+    const SectionLock lock(m_boardLock);
     m_notTaken.clear();
-    if (m_turboOn || level >= PresetCount()) return;
+    if (m_sessionEnding || m_turboOn || level >= PresetCount()) return;
     ClOcItemValueList list;
     CaptureTemplate(list);
     ClOcItemValueList pairs;
@@ -210,20 +228,25 @@ void BtnContronLib::ApplyPreset(uint32_t level) {
 }
 
 void BtnContronLib::ApplyProfileFile(const std::string& path) {
+    const SectionLock lock(m_boardLock);
     m_notTaken.clear();
-    if (m_turboOn) return;
-    ClOcItemProfile profile;
-    const bool loaded = profile.Load(path);
-    KeepTurboState(TurboProfile::File, 0, path, loaded ? profile.Items() : ClOcItemValueList());
-    if (loaded) {
-        ApplyTurboList(profile.Items());
-        PostBroadcast();
-    }
+    ClOcItemValueList items;
+    if (m_sessionEnding || m_turboOn || LoadBoardProfile(path, items) != ProfileFault::None) return;
+    KeepTurboState(TurboProfile::File, 0, path, items);
+    ApplyTurboList(items);
+    PostBroadcast();
     m_turboOn = true;
     NotifyService(kSysCtrlTurboOrChanged);
 }
 
+bool BtnContronLib::ProfileFileUsable(const std::string& path) const {
+    const SectionLock lock(m_boardLock);
+    ClOcItemValueList items;
+    return LoadBoardProfile(path, items) == ProfileFault::None;
+}
+
 bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {
+    const SectionLock lock(m_boardLock);
     ClOcItemValueList pairs;
     if (!FetchPresetPairs(level, pairs)) return false;
     for (const tagClOcItemValue& pair : pairs) {
@@ -235,8 +258,9 @@ bool BtnContronLib::PresetRaisesFsb(uint32_t level) const {
 }
 
 void BtnContronLib::RestoreNormal() {
+    const SectionLock lock(m_boardLock);
     m_notTaken.clear();
-    if (!m_turboOn) return;
+    if (m_sessionEnding || !m_turboOn) return;
     ClOcItemValueList copy = m_normalList;
     RestoreList(copy);
     LeaveTurbo();

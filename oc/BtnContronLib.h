@@ -4,12 +4,14 @@
 // the system-control service and the other programs about every switch, and captures and writes
 // back the values around a suspend. While turbo is on, its state lives in a file as well, so a
 // program ended in turbo comes back with the user's normal settings; after every write the items
-// are read back and those the board did not take are named. Not locked: one switch at a time is
-// the caller's rule.
+// are read back and those the board did not take are named. Every board access holds the
+// engine's lock, so a capture at suspend or a restore at resume waits for a switch under way on
+// the feedback thread. Nothing that waits for the GUI thread runs under it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "component/CriticalSection.h"
 #include "component/Handles.h"
 #include "kiln/veld/Source/LullExports.h"
 #include "oc/ClOcItemValue.h"
@@ -37,7 +39,10 @@ public:
     // Another program changed the settings: turbo is off, nothing is written, the state is dropped.
     void ClearTurbo();
     void ApplyPreset(uint32_t level);
+    // Only a whole profile made for this board is applied; any other file leaves everything as
+    // it is: turbo stays off and the service hears nothing.
     void ApplyProfileFile(const std::string& path);
+    bool ProfileFileUsable(const std::string& path) const;
     bool PresetRaisesFsb(uint32_t level) const;
     void RestoreNormal();
 
@@ -46,9 +51,13 @@ public:
     void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
     void RestoreList(ClOcItemValueList& list);
+    // The session ends: waits for a switch under way to finish, and no switch or restore begins
+    // after it, since the process may be ended at any moment.
+    void FinishForSessionEnd();
     // The names of the items the last switch or restore wrote but the board does not hold, each
-    // once, in list order; the debugger log has every one with its values.
-    const std::vector<std::string>& NotTaken() const { return m_notTaken; }
+    // once, in list order; the debugger log has every one with its values. A copy: the GUI thread
+    // reads it while a restore may run.
+    std::vector<std::string> NotTaken() const;
 
 private:
     void FillPresetNames();
@@ -60,6 +69,8 @@ private:
     void LeaveTurbo();
     void PostBroadcast() const;
 
+    mutable CriticalSection m_boardLock;
+    bool m_sessionEnding = false;
     bool m_turboOn = false;
     std::vector<std::string> m_presetNames;
     UniqueModule m_lull;

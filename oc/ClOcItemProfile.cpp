@@ -3,40 +3,50 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "kiln/KilnAssert.h"
+#include <vector>
+
 #include "component/Handles.h"
-#include "oc/ClOcProfileFormat.h"
+#include "kiln/KilnAssert.h"
+#include "kiln/fileutl/Source/AtomicFile.h"
+#include "oc/OcSettings.h"
 
 namespace {
 
-class FileProfileSource : public ProfileSource {
-public:
-    explicit FileProfileSource(HANDLE file) : m_file(file) {}
-    size_t Read(void* buffer, size_t size) override {
-        size_t total = 0;
-        DWORD got = 0;
-        while (total < size && ReadFile(m_file, static_cast<uint8_t*>(buffer) + total, DWORD(size - total), &got, nullptr) && got > 0)
-            total += got;
-        return total;
-    }
-
-private:
-    HANDLE m_file;
-};
+// No write sharing: nobody changes the file while it is read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return false;
+    // One byte more than a profile may have, so that a larger file shows as one.
+    const size_t wanted = size.QuadPart > LONGLONG(kMaxProfileSize) ? kMaxProfileSize + 1 : size_t(size.QuadPart);
+    bytes.resize(wanted);
+    DWORD got = 0;
+    for (size_t total = 0; total < wanted; total += got)
+        if (!ReadFile(file.get(), bytes.data() + total, DWORD(wanted - total), &got, nullptr) || got == 0) return false;
+    return true;
+}
 
 }  // namespace
 
 bool ClOcItemProfile::Load(const std::string& path) {
-    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    FileProfileSource source(file.get());
-    return ReadProfile(source, m_version, m_items);
+    std::vector<uint8_t> bytes;
+    m_items.clear();
+    m_fault = ReadWholeFile(path, bytes) ? DecodeProfile(bytes.data(), bytes.size(), m_version, m_items) : ProfileFault::Unreadable;
+    return m_fault == ProfileFault::None;
 }
 
 tagClOcItemValue ClOcItemProfile::At(uint32_t position) const {
     KILN_ASSERT(position < m_items.size());
     return m_items[position];
+}
+
+ProfileFault LoadBoardProfile(const std::string& path, ClOcItemValueList& items) {
+    items.clear();
+    ClOcItemProfile profile;
+    if (!profile.Load(path)) return profile.Fault();
+    const ProfileFault fault = CheckProfileItems(profile.Items(), VisibleOcItemLimits());
+    if (fault == ProfileFault::None) items = profile.Items();
+    return fault;
 }
 
 std::string ProfileFolder() {
@@ -50,10 +60,5 @@ std::string ProfileFolder() {
 }
 
 bool WriteProfileFile(const std::string& path, const ClOcItemValueList& items) {
-    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    const std::vector<uint8_t> bytes = EncodeProfile(items);
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+    return kiln::ReplaceFileAtomically(path, EncodeProfile(items));
 }

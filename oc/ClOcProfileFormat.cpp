@@ -1,48 +1,41 @@
 #include "oc/ClOcProfileFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kiln/ByteOrder.h"
 
 namespace {
 
-constexpr size_t kRecordSize = 8;
-constexpr uint32_t kChunkRecords = 256;
-
-bool ReadWord(ProfileSource& source, uint32_t& value) {
-    uint8_t bytes[4];
-    if (source.Read(bytes, sizeof bytes) != sizeof bytes) return false;
-    value = kiln::LoadLE32(bytes);
-    return true;
-}
+constexpr uint8_t kMagic[4] = {'V', 'D', 'O', 'C'};
 
 }  // namespace
 
-size_t MemoryProfileSource::Read(void* buffer, size_t size) {
-    const size_t n = size < m_size - m_position ? size : m_size - m_position;
-    if (n) std::memcpy(buffer, m_data + m_position, n);
-    m_position += n;
-    return n;
+ProfileFault DecodeProfile(const uint8_t* data, size_t size, uint32_t& version, ClOcItemValueList& items) {
+    items.clear();
+    if (size < kProfileHeaderSize) return ProfileFault::Short;
+    if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return ProfileFault::Magic;
+    version = kiln::LoadLE32(data + 4);
+    if (version > kProfileVersion) return ProfileFault::Version;
+    const uint32_t count = kiln::LoadLE32(data + 8);
+    if (count > kMaxProfileRecords || size != kProfileHeaderSize + kProfileRecordSize * count) return ProfileFault::Count;
+    items.reserve(count);
+    for (const uint8_t* record = data + kProfileHeaderSize; record < data + size; record += kProfileRecordSize)
+        items.push_back({kiln::LoadLE32(record), kiln::LoadLE32(record + 4)});
+    return ProfileFault::None;
 }
 
-bool ReadProfile(ProfileSource& source, uint32_t& version, ClOcItemValueList& items) {
-    uint32_t magic = 0, count = 0;
-    if (!ReadWord(source, magic) || !ReadWord(source, version) || version > kProfileVersion || !ReadWord(source, count))
-        return false;
-    items.clear();
-    uint8_t chunk[kChunkRecords * kRecordSize];
-    while (count > 0) {
-        const uint32_t want = count < kChunkRecords ? count : kChunkRecords;
-        const size_t got = source.Read(chunk, want * kRecordSize) / kRecordSize;
-        for (size_t i = 0; i < got; ++i) items.push_back({kiln::LoadLE32(chunk + i * kRecordSize), kiln::LoadLE32(chunk + i * kRecordSize + 4)});
-        if (got < want) break;
-        count -= want;
+ProfileFault CheckProfileItems(const ClOcItemValueList& items, const std::vector<OcItemLimit>& board) {
+    for (const tagClOcItemValue& pair : items) {
+        const auto item = std::find_if(board.begin(), board.end(), [&](const OcItemLimit& limit) { return limit.id == pair.id; });
+        if (item == board.end()) return ProfileFault::Item;
+        if (pair.value >= item->choices) return ProfileFault::Index;
     }
-    return true;
+    return ProfileFault::None;
 }
 
 std::vector<uint8_t> EncodeProfile(const ClOcItemValueList& items) {
-    std::vector<uint8_t> bytes{'V', 'D', 'O', 'C'};
+    std::vector<uint8_t> bytes(std::begin(kMagic), std::end(kMagic));
     kiln::AppendLE32(bytes, kProfileVersion);
     kiln::AppendLE32(bytes, uint32_t(items.size()));
     for (const tagClOcItemValue& item : items) {

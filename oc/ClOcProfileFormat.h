@@ -1,6 +1,7 @@
 #pragma once
 // The .oc profile file: "VDOC", version, count N, then N item/value records, little-endian.
-// Free of Windows: the file reader and writer hand their bytes to these functions.
+// Free of Windows: the file reader and writer hand their bytes to these functions. A profile
+// writes BIOS settings, so it is checked whole before any of it is used.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,28 +9,32 @@
 #include "oc/ClOcItemValue.h"
 
 constexpr uint32_t kProfileVersion = 1;
+constexpr size_t kProfileHeaderSize = 12;
+constexpr size_t kProfileRecordSize = 8;
+// Far more than a board's overclocking items with one pair per ratio entry; a larger file is no profile.
+constexpr uint32_t kMaxProfileRecords = 8192;
+constexpr size_t kMaxProfileSize = kProfileHeaderSize + kProfileRecordSize * kMaxProfileRecords;
 
-class ProfileSource {
-public:
-    virtual ~ProfileSource() = default;
-    // Up to `size` bytes; fewer only at the end of the data.
-    virtual size_t Read(void* buffer, size_t size) = 0;
+enum class ProfileFault {
+    None,
+    Unreadable,       // the file cannot be opened (or is open for writing elsewhere) or read whole
+    Short,            // less than a header
+    Magic,            // not "VDOC"
+    Version,          // later than kProfileVersion
+    Count,            // the count does not account for the file's bytes exactly
+    Item,             // not a visible overclocking item of this board
+    Index,            // beyond the item's choices
 };
 
-class MemoryProfileSource : public ProfileSource {
-public:
-    MemoryProfileSource(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    size_t Read(void* buffer, size_t size) override;
+// The pairs of a whole profile; on a fault `items` is left empty.
+ProfileFault DecodeProfile(const uint8_t* data, size_t size, uint32_t& version, ClOcItemValueList& items);
 
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
+// A visible item of the board's overclocking group and its number of choices.
+struct OcItemLimit {
+    uint32_t id;
+    uint32_t choices;
 };
-
-// False on a short header or a version above kProfileVersion (`version` holds what was read).
-// The magic is not compared. Records are read as far as they are whole, never more than the
-// count names, and memory grows with the records found, not with the count.
-bool ReadProfile(ProfileSource& source, uint32_t& version, ClOcItemValueList& items);
+// Every pair must name one of `board`'s items with an index below its choices.
+ProfileFault CheckProfileItems(const ClOcItemValueList& items, const std::vector<OcItemLimit>& board);
 
 std::vector<uint8_t> EncodeProfile(const ClOcItemValueList& items);

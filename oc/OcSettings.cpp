@@ -22,6 +22,15 @@ void AppendRatioValues(uint32_t id, ClOcItemValueList& list) {
     for (uint32_t value : values) list.push_back({id, value});
 }
 
+// Every visible item of group 3, in group order.
+template <typename Visit>
+void ForEachVisibleOcItem(GroupItemIterator& group, Visit visit) {
+    for (; !group.IsEnd(); group.Next()) {
+        const std::unique_ptr<BiosItem> item = group.CreateItem();
+        if (!IsItemHidden(*item)) visit(*item);
+    }
+}
+
 RatioShape ShapeOf(const VdOcRatio& ratio) {
     RatioShape shape;
     shape.id = ratio.ItemId();
@@ -39,15 +48,24 @@ ClOcItemValueList CaptureCurrentValues(RatioPairs ratio) {
     const bool opened = group.Open(kOcGroup);
     if (ratio == RatioPairs::First && VdOcRatio::Instance().EntryCount() != 0) AppendRatioValues(VdOcRatio::Instance().ItemId(), list);
     if (!opened) return list;
-    for (; !group.IsEnd(); group.Next()) {
-        const std::unique_ptr<BiosItem> item = group.CreateItem();
-        if (IsItemHidden(*item)) continue;
-        if (ItemKey(item->Id()) != kRatioKey)
-            list.push_back({item->Id(), CurrentIndex(*item)});
+    ForEachVisibleOcItem(group, [&](const BiosItem& item) {
+        if (ItemKey(item.Id()) != kRatioKey)
+            list.push_back({item.Id(), CurrentIndex(item)});
         else if (ratio == RatioPairs::AtRatioItem)
-            AppendRatioValues(item->Id(), list);
-    }
+            AppendRatioValues(item.Id(), list);
+    });
     return list;
+}
+
+std::vector<OcItemLimit> VisibleOcItemLimits() {
+    std::vector<OcItemLimit> limits;
+    GroupItemIterator group;
+    if (!group.Open(kOcGroup)) return limits;
+    ForEachVisibleOcItem(group, [&](const BiosItem& item) {
+        const bool boolean = ItemType(item.Id()) == kBooleanItemType;
+        limits.push_back({item.Id(), boolean ? 2 : item.GetIndexCount()});
+    });
+    return limits;
 }
 
 bool FrugalModeOn() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "oc/ClOcItemValue.h"
+#include "oc/ClOcProfileFormat.h"
 
 // Where the CPU ratio's pairs, one per value read, go in a capture: the engine's lists begin with
 // them, a saved profile keeps them at the ratio item's place in group 3, and a preset's template
@@ -16,6 +17,10 @@ enum class RatioPairs { First, AtRatioItem, None };
 // With RatioPairs::First the ratio's values come whenever the ratio item exists, hidden or not;
 // with AtRatioItem only where a visible ratio item stands.
 ClOcItemValueList CaptureCurrentValues(RatioPairs ratio);
+
+// Every visible item of group 3 with its number of choices (two for a boolean item): what a
+// profile may write.
+std::vector<OcItemLimit> VisibleOcItemLimits();
 
 // True when the Frugal item reads and holds a value other than 0.
 bool FrugalModeOn();

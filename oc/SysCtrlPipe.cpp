@@ -5,10 +5,10 @@
 #include "kiln/System/Source/BasicNamedPipe.h"
 
 bool ExchangeWithSysCtrlService(const void* request, uint32_t size, uint8_t* reply, uint32_t replySize,
-                                uint32_t& bytesRead) {
+                                uint32_t& bytesRead, HANDLE cancel) {
     DWORD got = 0;
-    const bool done =
-        kiln::BasicNamedPipe<char>::Call(".", kSysCtrlPipeName, request, size, reply, replySize, &got, NMPWAIT_WAIT_FOREVER);
+    const bool done = kiln::BasicNamedPipe<char>::Call(".", kSysCtrlPipeName, request, size, reply, replySize, &got,
+                                                       kSysCtrlTimeoutMs, cancel);
     bytesRead = got;
     if (!done) kiln::DebugLog("[BasicNamedPipe<char_t>::Call] failed, GetLastError returned %d", int(GetLastError()));
     return done;

@@ -11,6 +11,9 @@ namespace {
 // 1 while no request is under way. The worker sets it back, not the caller that stops waiting.
 volatile LONG g_sysCtrlIdle = 1;
 
+// A cancelled worker only has to finish cancelling its pipe operation.
+constexpr DWORD kCancelGraceMs = 2000;
+
 UniqueHandle DuplicateOwnHandle(HANDLE handle) {
     HANDLE copy = nullptr;
     if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0)) return {};
@@ -19,25 +22,26 @@ UniqueHandle DuplicateOwnHandle(HANDLE handle) {
 
 }  // namespace
 
-// Frees itself when its exchange ends. It works on its own copy of the request, since the caller
-// may have stopped waiting and released it.
+// Frees itself when its exchange ends. It works on its own copies of the request and of the
+// cancel event, since the caller may have stopped waiting and released them.
 class SysCtrlPipeClientThread : public TThread {
 public:
     SysCtrlPipeClientThread(SysCtrlPipeClient& client, const void* request, uint32_t size, uint8_t* reply,
-                            uint32_t replySize, uint32_t* bytesRead, volatile LONG* idle)
+                            uint32_t replySize, uint32_t* bytesRead, volatile LONG* idle, UniqueHandle cancel)
         : m_client(client),
           m_request(static_cast<const uint8_t*>(request), static_cast<const uint8_t*>(request) + size),
           m_reply(reply),
           m_replySize(replySize),
           m_bytesRead(bytesRead),
-          m_idle(idle) {
+          m_idle(idle),
+          m_cancel(std::move(cancel)) {
         FreeOnTerminate = true;
     }
 
 protected:
     void Execute() override {
         m_client.m_result = ExchangeWithSysCtrlService(m_request.data(), uint32_t(m_request.size()), m_reply,
-                                                       m_replySize, *m_bytesRead);
+                                                       m_replySize, *m_bytesRead, m_cancel.get());
         InterlockedExchange(m_idle, 1);
     }
 
@@ -48,6 +52,7 @@ private:
     uint32_t m_replySize;
     uint32_t* m_bytesRead;
     volatile LONG* m_idle;
+    UniqueHandle m_cancel;
 };
 
 SysCtrlPipeClient& SysCtrlPipeClient::Instance() {
@@ -80,10 +85,12 @@ bool SysCtrlPipeClient::CallSysCtrlService(const void* request, uint32_t size) {
 bool SysCtrlPipeClient::StartAndWait(const void* request, uint32_t size) {
     SysCtrlPipeClientThread* worker = nullptr;
     UniqueHandle running;
+    const UniqueHandle cancel(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     try {
-        worker = new SysCtrlPipeClientThread(*this, request, size, m_reply.get(), kSysCtrlReplySize, &m_bytesRead,
-                                             &g_sysCtrlIdle);
-        running = DuplicateOwnHandle(worker->Handle());
+        if (cancel)
+            worker = new SysCtrlPipeClientThread(*this, request, size, m_reply.get(), kSysCtrlReplySize, &m_bytesRead,
+                                                 &g_sysCtrlIdle, DuplicateOwnHandle(cancel.get()));
+        if (worker) running = DuplicateOwnHandle(worker->Handle());
     } catch (const std::exception&) {
         worker = nullptr;
     }
@@ -94,9 +101,9 @@ bool SysCtrlPipeClient::StartAndWait(const void* request, uint32_t size) {
         return false;
     }
     worker->Resume();
-    if (WaitForSingleObject(running.get(), kWaitMs) != WAIT_OBJECT_0) {
-        kiln::DebugLog("CallSysCtrlService Failed, Waiting error or Timeout.");
-        return false;
-    }
-    return true;
+    if (WaitForSingleObject(running.get(), kWaitMs) == WAIT_OBJECT_0) return true;
+    SetEvent(cancel.get());
+    WaitForSingleObject(running.get(), kCancelGraceMs);
+    kiln::DebugLog("CallSysCtrlService Failed, Waiting error or Timeout.");
+    return false;
 }

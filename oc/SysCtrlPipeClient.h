@@ -1,6 +1,8 @@
 #pragma once
 // The tray program's notice to the system-control service: one request at a time, sent by a
 // worker thread that the caller waits for at most 10 s, so a hung service never holds a switch.
+// When the wait runs out the worker is told to give up: it closes its pipe and ends, so the next
+// notice goes out again.
 #include <windows.h>
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 class SysCtrlPipeClient {
 public:
-    static constexpr DWORD kWaitMs = 10000;
+    static constexpr DWORD kWaitMs = kSysCtrlTimeoutMs;
 
     // Only the process-wide client exists: a worker that outlives its caller's wait still writes
     // into this client's fields, which must stay valid.

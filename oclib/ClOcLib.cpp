@@ -14,6 +14,7 @@
 #include "oc/SysCtrlPipe.h"
 #include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
+#include "oclib/VdAcpiBinding.h"
 
 static_assert(sizeof(ClOcItemInfo) == 52, "the record callers allocate is 52 bytes");
 
@@ -68,18 +69,22 @@ int32_t Set(size_t slot, uint32_t index) {
     return 1;
 }
 
-// The ratio's pairs stand where the ratio item stands in group 3.
+// The ratio's pairs stand where the ratio item stands in group 3. A board that lists no item
+// gives nothing to save, and an earlier file under that name stays.
 int32_t SaveProfile(const char* path) {
+    if (!path) return 0;
     VdOcPrimaryItemSet::Instance();
     const ClOcItemValueList list = CaptureCurrentValues(RatioPairs::AtRatioItem);
-    if (path) WriteProfileFile(path, list);
-    return 1;
+    return !list.empty() && WriteProfileFile(path, list) ? 1 : 0;
 }
 
+// Nothing of a file that is not a whole profile of this board is written, and nothing is announced.
 int32_t LoadProfile(const char* path) {
-    ClOcItemProfile profile;
-    const bool loaded = path && profile.Load(path);
-    VdOcPrimaryItemSet::Instance().Apply(loaded ? profile.Items() : ClOcItemValueList());
+    if (!path) return 0;
+    VdOcPrimaryItemSet::Instance();
+    ClOcItemValueList items;
+    if (LoadBoardProfile(path, items) != ProfileFault::None) return 0;
+    VdOcPrimaryItemSet::Instance().Apply(items);
     PostOcChanged();
     return 1;
 }
@@ -96,8 +101,10 @@ int32_t Guarded(int32_t failure, Body body) noexcept {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) g_broadcastMessage = RegisterBroadcastMessage();
+extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH) return TRUE;
+    if (!BindVdAcpiBeside(self)) return FALSE;
+    g_broadcastMessage = RegisterBroadcastMessage();
     return TRUE;
 }
 
@@ -116,8 +123,7 @@ int32_t CLOCLIB_API ClOcSetDramVolt(uint32_t index) { return Guarded(0, [&] { re
 int32_t CLOCLIB_API ClOcSetVcoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotVcore, index); }); }
 int32_t CLOCLIB_API ClOcSetNbCoreVolt(uint32_t index) { return Guarded(0, [&] { return Set(kSlotNbCore, index); }); }
 
-// Both report no failure, even one that ends them early.
-int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(1, [&] { return SaveProfile(path); }); }
-int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(1, [&] { return LoadProfile(path); }); }
+int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path) { return Guarded(0, [&] { return SaveProfile(path); }); }
+int32_t CLOCLIB_API ClOcLoadProfile(const char* path) { return Guarded(0, [&] { return LoadProfile(path); }); }
 
 int32_t CLOCLIB_API ClOcIsFrugalMode(void) { return Guarded(0, [] { return int32_t(FrugalModeOn()); }); }

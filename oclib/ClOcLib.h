@@ -14,9 +14,16 @@
  *
  * in MHz for the FSB and in volts for the voltages, for i from 0 to indexCount - 1.
  *
- * After a successful set or a profile load the library tells the board's system-control service
- * and posts "WM_VELD_BROADCAST_MESSAGE" (wParam 0x2355, lParam 0) to all top-level windows.
+ * After a successful set the library tells the board's system-control service; after a
+ * successful set or profile load it posts "WM_VELD_BROADCAST_MESSAGE" (wParam 0x2355, lParam 0)
+ * to all top-level windows. The notice to the service holds the caller 10 seconds at most
+ * (waiting for the service's pipe, sending and reading its answer together); a service that is
+ * missing, busy or silent for longer is given up, and the set still returns 1.
  * Calls are expected from one thread at a time.
+ *
+ * ClOcLib.dll uses the VdAcpi.dll in its own folder, loaded by its full path at the first call,
+ * never one that the calling program's folder, the current folder or PATH offer. Without a
+ * VdAcpi.dll beside it, loading ClOcLib.dll fails (ERROR_DLL_INIT_FAILED).
  */
 #ifndef CLOCLIB_H
 #define CLOCLIB_H
@@ -65,8 +72,16 @@ int32_t CLOCLIB_API ClOcSetDramVolt(uint32_t index);
 int32_t CLOCLIB_API ClOcSetVcoreVolt(uint32_t index);
 int32_t CLOCLIB_API ClOcSetNbCoreVolt(uint32_t index);
 
-/* Path in the ANSI code page. Both return 1; a file that cannot be written or read is not
- * reported (loading one changes nothing). Ordinals 13 and 14. */
+/* Path in the ANSI code page. Both return 1 when done and 0 when they failed (earlier versions
+ * returned 1 whatever happened).
+ * Saving writes a new file beside the old one and replaces the old one only when the new one is
+ * complete: 0 when the current settings cannot be read or the file cannot be written, and an
+ * earlier file of that name then stays as it was.
+ * Loading applies a profile only when it is whole and made for this board: the "VDOC" header
+ * with version 1 or 0, a record count that accounts for every byte of the file, and every record
+ * naming a visible overclocking item of the board with an index within its choices. For any
+ * other file (or one that cannot be read, or is open for writing elsewhere) it returns 0 and
+ * writes nothing. Ordinals 13 and 14. */
 int32_t CLOCLIB_API ClOcSaveCurrentOcProfile(const char* path);
 int32_t CLOCLIB_API ClOcLoadProfile(const char* path);
 

@@ -13,5 +13,8 @@ export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
 
 . "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
-wine_env_start "$VANTOR_BUILD/x86_64"
-ctest --test-dir "$VANTOR_BUILD/x86_64" --output-on-failure -j2 "$@"
+# Two desktops: the Wine tests mostly wait for their programs, so two run side by side beside
+# the native suite, which does the computing.
+wine_env_start "$VANTOR_BUILD/x86_64" 2
+ctest --test-dir "$VANTOR_BUILD/x86_64" --output-on-failure -j3 \
+      --resource-spec-file "$VANTOR_DESKTOPS/resources.json" "$@"

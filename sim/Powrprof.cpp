@@ -1,7 +1,8 @@
 // Test stand-in for the system's Powrprof.dll, whose Wine version lacks the power-scheme value
 // functions. It keeps, per default scheme, the AC and DC values of the power button action and
 // the active scheme, in the registry under HKEY_LOCAL_MACHINE\Software\VirtualBoard\Power Schemes
-// so every process of the Wine prefix sees one machine. Installed into the test prefix only.
+// so every process of the Wine prefix sees one machine; a value that is not a number there makes
+// that scheme unreadable. Installed into the test prefix only.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,13 +43,19 @@ simfiles::OwnedKey OpenKey(const std::string& path) {
     return simfiles::OwnedKey(key);
 }
 
+// A missing value is the default; one of another type stands for a scheme the system cannot read.
 DWORD ReadValue(const GUID& scheme, const char* name, DWORD* value) {
     if (!value) return ERROR_INVALID_PARAMETER;
     const simfiles::OwnedKey key = OpenKey(std::string(kRootPath) + "\\" + GuidText(scheme));
-    DWORD type = 0, size = sizeof *value;
-    if (!key || RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD)
+    DWORD type = 0, stored = 0, size = sizeof stored;
+    const LONG status = key ? RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size)
+                            : LONG(ERROR_FILE_NOT_FOUND);
+    if (status == ERROR_FILE_NOT_FOUND) {
         *value = kDefaultAction;
+        return ERROR_SUCCESS;
+    }
+    if (status != ERROR_SUCCESS || type != REG_DWORD) return ERROR_INVALID_DATA;
+    *value = stored;
     return ERROR_SUCCESS;
 }
 

@@ -9,8 +9,8 @@
  *   ClOcExample frugal               whether the energy-saving mode is on
  *
  * ITEM is fsb, dram, vcore or nb. Exit codes: 0 done, 1 bad arguments, 2 the board lacks the
- * item or it cannot be read, 3 the board refused the new index, 4 the profile file cannot be read
- * or written (the library itself reports no file failure).
+ * item or it cannot be read, 3 the board refused the new index, 4 the profile could not be saved,
+ * or the file is not a profile of this board and nothing was loaded.
  */
 #include <errno.h>
 #include <stdio.h>
@@ -145,29 +145,20 @@ static int Set(const Item* item, const char* indexText) {
     return kRefused;
 }
 
-static int Opens(const char* path, const char* mode) {
-    FILE* file = fopen(path, mode);
-    if (!file) return 0;
-    fclose(file);
-    return 1;
-}
-
 static int Save(const char* path) {
-    if (!Opens(path, "ab")) {
-        fprintf(stderr, "%s cannot be written\n", path);
+    if (!ClOcSaveCurrentOcProfile(path)) {
+        fprintf(stderr, "%s: the current settings could not be saved\n", path);
         return kFileError;
     }
-    ClOcSaveCurrentOcProfile(path);
     printf("saved the current settings to %s\n", path);
     return kDone;
 }
 
 static int Load(const char* path) {
-    if (!Opens(path, "rb")) {
-        fprintf(stderr, "%s cannot be read\n", path);
+    if (!ClOcLoadProfile(path)) {
+        fprintf(stderr, "%s: not a profile of this board, nothing was loaded\n", path);
         return kFileError;
     }
-    ClOcLoadProfile(path);
     printf("loaded %s\n", path);
     return kDone;
 }

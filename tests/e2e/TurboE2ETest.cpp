@@ -1,15 +1,20 @@
 // The real program on the virtual board, as each Windows generation runs it: the settings it
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
-// suspend and resume, the turbo state across the program's end, and items the board refuses.
+// suspend and resume, the end of the session, messages forged by another program, the turbo state
+// across the program's end, and items the board refuses.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <set>
+#include <sstream>
 
+#include "component/Application.h"
 #include "forms/VdMultiLang.h"
+#include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
@@ -17,7 +22,9 @@
 namespace {
 
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
-constexpr const char* kVantorDefaults = "Software\\Wine\\AppDefaults\\Vantor.exe";
+constexpr const char* kAppDefaults = "Software\\Wine\\AppDefaults\\";
+// The program and the stand-in for its settings dialog's Apply run as the same Windows generation.
+constexpr const char* kProgramsOfTheGeneration[] = {"Vantor.exe", "apply_role.exe"};
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 
 // Windows 10 tells a program its version only as far as the program's manifest declares.
@@ -31,11 +38,16 @@ class VantorGeneration {
 public:
     explicit VantorGeneration(Generation g) {
         const char* version = g == Generation::Vista ? "vista" : g == Generation::Xp ? "winxp64" : "win10";
-        SHSetValueA(HKEY_CURRENT_USER, kVantorDefaults, "Version", REG_SZ, version, DWORD(strlen(version) + 1));
-        if (g == Generation::Xp)
-            SHSetValueA(HKEY_CURRENT_USER, (std::string(kVantorDefaults) + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
+        for (const char* program : kProgramsOfTheGeneration) {
+            const std::string key = std::string(kAppDefaults) + program;
+            SHSetValueA(HKEY_CURRENT_USER, key.c_str(), "Version", REG_SZ, version, DWORD(strlen(version) + 1));
+            if (g == Generation::Xp)
+                SHSetValueA(HKEY_CURRENT_USER, (key + "\\DllOverrides").c_str(), "powrprof", REG_SZ, "builtin", 8);
+        }
     }
-    ~VantorGeneration() { SHDeleteKeyA(HKEY_CURRENT_USER, kVantorDefaults); }
+    ~VantorGeneration() {
+        for (const char* program : kProgramsOfTheGeneration) SHDeleteKeyA(HKEY_CURRENT_USER, (std::string(kAppDefaults) + program).c_str());
+    }
 };
 
 std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
@@ -130,6 +142,15 @@ std::string BalloonText() {
     return text;
 }
 
+// The action of the power policy's pair the Lull.dll stand-in keeps (Windows XP).
+DWORD LullButton(const VirtualMachine& machine) {
+    std::istringstream in(machine.LullState());
+    DWORD action = 0xDEAD;
+    for (std::string word; in >> word;)
+        if (word == "button") in >> action;
+    return action;
+}
+
 std::set<std::string> ValueNames(HKEY root) {
     std::set<std::string> names;
     HKEY key = nullptr;
@@ -169,13 +190,13 @@ class VantorOnTheBoard : public ::testing::TestWithParam<Generation> {
 protected:
     VantorOnTheBoard() : generation(GetParam()) {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");  // every scheme shuts down
+        ResetStandInSchemes();  // every scheme shuts down
         machine.SetLullState("support 1\nlevel 0\nbutton 6 0\n");                // the policy shuts down
         ClearTurboState();
     }
     ~VantorOnTheBoard() override {
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes");
+        ResetStandInSchemes();
         ClearTurboState();
     }
     bool Vista() const { return generation != Generation::Xp; }
@@ -192,13 +213,7 @@ protected:
         machine.SetLullState("support 1\nlevel 0\nbutton 0 0x80000000\n");
         SetAllSchemes(0);
     }
-    // The power button's AC action in the three default schemes the Powrprof.dll stand-in keeps.
-    static void SetAllSchemes(DWORD action) {
-        for (const char* scheme : {"{A1841308-3541-4FAB-BC81-F71556F20B4A}", "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}",
-                                   "{381B4222-F694-41F0-9685-FF5BB260DF2E}"})
-            SHSetValueA(HKEY_LOCAL_MACHINE, (std::string("Software\\VirtualBoard\\Power Schemes\\") + scheme).c_str(), "ButtonAC",
-                        REG_DWORD, &action, sizeof action);
-    }
+    static void SetAllSchemes(DWORD action) { SetStandInSchemes({action, action, action}); }
 
     Generation generation;
     VantorGeneration vantorGeneration{GetParam()};
@@ -210,15 +225,47 @@ protected:
 // Windows up to 8.1, so Windows 10 reports 6.3 and the settings stay in the user's hive.
 using VantorFirstStart = VantorOnTheBoard;
 
-TEST_P(VantorFirstStart, FirstStartLeavesOnlyTheBackupAndTheFlag) {
+// A fresh machine whose power schemes disagree (Vista: do nothing, sleep, shut down; XP: sleep):
+// the first start leaves the button alone and backs nothing up; the turbo role takes the action
+// away, and the ordinary role gives each scheme its own action back, which later starts keep.
+TEST_P(VantorFirstStart, FirstStartChangesNoSchemeAndTheTurboRoleGivesEachSchemeItsOwnBack) {
+    const std::vector<DWORD> disagreeing = {0, 1, 3};
+    SetStandInSchemes(disagreeing);
+    machine.SetLullState("support 1\nlevel 0\nbutton 2 0x00000000\n");
+    const auto button = [&] { return Vista() ? StandInSchemes() : std::vector<DWORD>{LullButton(machine)}; };
+    const std::vector<DWORD> before = button();
+    const std::vector<DWORD> takenAway = Vista() ? std::vector<DWORD>{0, 0, 0} : std::vector<DWORD>{0};
+    const std::string applyRole = "\"" + TestExeFolder() + "apply_role.exe\"";
+    {
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_EQ(button(), before) << "the first start";
+        EXPECT_EQ(ValueNames(Hive()), std::set<std::string>{"PowerButtonDisabled"}) << "no backup";
+        EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
+        if (Vista()) EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE).empty());
+
+        ASSERT_EQ(RunTool(applyRole + " 1"), 0);
+        EXPECT_EQ(button(), takenAway);
+        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+        EXPECT_TRUE(Eventually([&] { return service.Requests().size() == 1; }, 10000)) << "the press switches turbo";
+        vantor.PostCloseCommand();
+        ASSERT_TRUE(vantor.WaitForExit(10000));
+    }
+    {
+        VantorProcess vantor;  // a start in the turbo role keeps the action away
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_EQ(button(), takenAway);
+        ASSERT_EQ(RunTool(applyRole + " 0"), 0);
+        EXPECT_EQ(button(), before) << "each scheme's own action back";
+        vantor.PostCloseCommand();
+        ASSERT_TRUE(vantor.WaitForExit(10000));
+    }
     VantorProcess vantor;
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
-    EXPECT_EQ(ValueNames(Hive()), (std::set<std::string>{"PowerButtonAction", "PowerButtonDisabled", "PowerButtonEventCode"}));
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonDisabled"), 1u);
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonAction"), Vista() ? 3u : 6u);
-    EXPECT_EQ(SettingValue(Hive(), "PowerButtonEventCode"), 0u);
-    if (Vista()) EXPECT_TRUE(ValueNames(HKEY_LOCAL_MACHINE).empty());
+    EXPECT_EQ(button(), before) << "a start in the ordinary role";
 }
 
 TEST_P(VantorOnTheBoard, ButtonSwitchesTurboAndAnotherProgramsChangeClearsIt) {
@@ -318,22 +365,35 @@ TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
 }
 
-// A preset below the board's current FSB cannot be applied: the warning shows and nothing is written.
-TEST_P(VantorOnTheBoard, PresetBelowTheCurrentFsbShowsTheWarningAndWritesNothing) {
-    AcpiSetItemValue(kFsb, 115, 2);
-    ChooseTurboRole(1);
-    VantorProcess vantor;
-    ASSERT_TRUE(vantor.Started());
-    ASSERT_TRUE(vantor.RoundTrip());
-    machine.ClearJournal();
-    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
-    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
-    EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
-    ASSERT_TRUE(vantor.RoundTrip());
-    EXPECT_TRUE(WritesBy(machine, vantor).empty());
-    EXPECT_TRUE(service.Requests().empty());
-    EXPECT_FALSE(IsWindowVisible(StatusWindow()));
-    EXPECT_EQ(RedPixelsOnScreen(), 0);
+// A turbo profile that cannot be used gets the warning, held 10 s and faded: nothing is written,
+// the service hears nothing, tray and status stay normal. Here a preset below the board's current
+// FSB, and a profile file of six bytes.
+TEST_P(VantorOnTheBoard, ProfileThatCannotBeUsedShowsTheWarningAndWritesNothing) {
+    char common[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, common)));
+    const std::string folder = std::string(common) + "\\VELD OC Profiles";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string name = "six-bytes-" + std::to_string(GetCurrentProcessId());
+    std::ofstream(folder + "\\" + name + ".oc", std::ios::binary) << std::string("VDOC\x01\x00", 6);
+    for (const DWORD profileType : {1, 4}) {  // a preset; beyond the board's four presets, the named file
+        SCOPED_TRACE(profileType == 1 ? "preset below the FSB" : "six-byte profile file");
+        AcpiSetItemValue(kFsb, 115, 2);
+        ChooseTurboRole(profileType);
+        SHSetValueA(Hive(), kSettingsKey, "ProfileName", REG_SZ, name.c_str(), DWORD(name.size() + 1));
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        machine.ClearJournal();
+        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+        EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+        EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
+        // A switch would follow the fade at once: its notice and its status window do not come.
+        EXPECT_FALSE(Eventually([&] { return !service.Requests().empty() || IsWindowVisible(StatusWindow()); }, 5000));
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_TRUE(WritesBy(machine, vantor).empty());
+        EXPECT_EQ(RedPixelsOnScreen(), 0);
+    }
+    DeleteFileA((folder + "\\" + name + ".oc").c_str());
 }
 
 TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckTimersPeriod) {
@@ -400,6 +460,74 @@ TEST_P(VantorOnTheBoard, ASettingChangedThroughTheLibraryEndsTurbo) {
     ASSERT_EQ(RunTool(tool + " press"), 0);
     EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }));
     EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kTurboRequest, kTurboRequest}));
+}
+
+// Log-off in the middle of a switch: the program lets the session end, and answers the end only
+// once the switch's writes are all made (the system may end the process any time after that).
+TEST_P(VantorOnTheBoard, SessionEndWaitsForTheSwitchUnderWay) {
+    ChooseTurboRole(1);
+    service.Stop();
+    SysCtrlService late("--late 3000");  // the switch tells the service first, then writes
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually([&] { return !late.Requests().empty(); }, 10000));
+    ASSERT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal) << "the switch is under way, its writes to come";
+
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+    EXPECT_NE(answer, 0u) << "log-off may go ahead";
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 15000, &answer));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+}
+
+// Log-off while a press still fades: no switch begins, since the process may be ended in the
+// middle of it.
+TEST_P(VantorOnTheBoard, SessionEndDuringTheFadeStartsNoSwitch) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    machine.ClearJournal();
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 10000));
+    ASSERT_TRUE(vantor.RoundTrip());  // the feedback thread has handed its last update over
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+}
+
+// Another program registers the hand-off message that worker threads use to reach the GUI
+// thread and posts it to the application window with made-up arguments, then tries every
+// message number of the application range: the program runs on and the next press still works.
+TEST_P(VantorOnTheBoard, ForgedHandOffMessagesAreIgnoredAndTheNextPressWorks) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const HWND application = vantor.ApplicationWindow();
+    ASSERT_NE(application, nullptr);
+    const UINT handOff = RegisterWindowMessageA(kSynchronizeMessageName);
+    std::mt19937_64 random(GetTickCount());
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(PostMessageA(application, handOff, WPARAM(random() % 8), LPARAM(random())));
+    ASSERT_TRUE(vantor.RoundTrip());
+    for (UINT message = WM_APP; message < 0xC000; ++message) {
+        ASSERT_TRUE(PostMessageA(application, message, WPARAM(random()), LPARAM(random()))) << std::hex << message;
+        if (message % 1024 == 0) ASSERT_TRUE(vantor.RoundTrip()) << std::hex << message;  // queues are bounded
+    }
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_TRUE(vantor.Running());
+
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{110, 30, 2, 3}; }, 10000));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
 }
 
 // --- the turbo state across the program's end ------------------------------------------------------

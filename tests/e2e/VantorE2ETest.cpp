@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "imgrw/PngBuilder.h"
+
 namespace {
 
 // Negative checks: after the program has handled everything queued, it must still run.
@@ -83,43 +89,97 @@ TEST(Vantor, ButtonToolPressesAndClosesTheProgram) {
 
 namespace {
 
-// A copy of the program in a folder of its own, with the board's interface DLL it links but
-// without the images beside it.
-class ProgramWithoutImages {
+// A copy of the program in a folder of its own, with the board's interface DLL it links and,
+// when asked, the PNG reader and the images beside it.
+class ProgramCopy {
 public:
-    ProgramWithoutImages() {
+    explicit ProgramCopy(bool withImages) {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "vantor-without-images\\";
+        folder_ = std::string(temp) + "vantor-copy\\";
         CreateDirectoryA(folder_.c_str(), nullptr);
-        for (const char* file : kFiles) CopyFileA((TestExeFolder() + file).c_str(), (folder_ + file).c_str(), FALSE);
+        for (const char* file : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll"})
+            if (withImages || std::string(file) != "imgrw.dll") Copy(file);
+        if (!withImages) return;
+        CreateDirectoryA((folder_ + "Resource").c_str(), nullptr);
+        for (const std::string& image : Images(TestExeFolder())) Copy("Resource\\" + image);
     }
-    ~ProgramWithoutImages() {
-        for (const char* file : kFiles) DeleteFileA((folder_ + file).c_str());
+    ~ProgramCopy() {
+        for (const std::string& image : Images(folder_)) DeleteFileA((folder_ + "Resource\\" + image).c_str());
+        RemoveDirectoryA((folder_ + "Resource").c_str());
+        for (const char* file : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll"}) DeleteFileA((folder_ + file).c_str());
         RemoveDirectoryA(folder_.c_str());
     }
     const std::string& Folder() const { return folder_; }
+    std::string Image(const std::string& name) const { return folder_ + "Resource\\" + name; }
 
 private:
-    static constexpr const char* kFiles[] = {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt"};
+    void Copy(const std::string& file) const { CopyFileA((TestExeFolder() + file).c_str(), (folder_ + file).c_str(), FALSE); }
+    static std::vector<std::string> Images(const std::string& folder) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        const HANDLE search = FindFirstFileA((folder + "Resource\\*.*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
     std::string folder_;
 };
 
-TEST(Vantor, MissingTrayImageEndsInTheExceptionBox) {
-    ProgramWithoutImages copy;
-    VantorProcess vantor(copy.Folder(), VantorProcess::Wait::No);
+// The program's error box: its text, then OK ends the program with exit code 0.
+std::string ErrorBoxText(const VantorProcess& vantor) {
     HWND box = vantor.WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_NE(VantorProcess::MessageBoxText(box).find("Z_Button.ico"), std::string::npos)
-        << VantorProcess::MessageBoxText(box);
-    EXPECT_EQ(FindWindowA("TMainForm", "Vantor"), nullptr);
+    if (box == nullptr) return "no message box";
     char caption[64] = {};
     GetWindowTextA(box, caption, sizeof(caption));
     EXPECT_STREQ(caption, "Vantor");
+    const std::string text = VantorProcess::MessageBoxText(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     DWORD code = 1;
     EXPECT_TRUE(vantor.WaitForExit(5000, &code));
     EXPECT_EQ(code, 0u);
+    return text;
+}
+
+TEST(Vantor, MissingTrayImageEndsInTheExceptionBox) {
+    ProgramCopy copy(false);
+    VantorProcess vantor(copy.Folder(), VantorProcess::Wait::No);
+    ASSERT_NE(vantor.WaitForMessageBox(), nullptr);
+    EXPECT_EQ(FindWindowA("TMainForm", "Vantor"), nullptr);
+    const std::string text = ErrorBoxText(vantor);
+    EXPECT_NE(text.find("Z_Button.ico"), std::string::npos) << text;
+}
+
+// A display image that is missing, does not decode or has a size the layout cannot use ends the
+// start in the error box naming it, never in a crash.
+TEST(Vantor, DamagedDisplayImageEndsInTheErrorBoxNamingIt) {
+    const pngtest::Bytes eightByEight = pngtest::Build({8, 8, 8, 6, pngtest::Bytes(8 * 8 * 4, 200), {}, {}});
+    const struct {
+        const char* image;
+        std::string replacement;  // the file's new bytes; empty: the file is removed
+        const char* says;
+    } cases[] = {
+        {"warning.png", "not a PNG at all", "cannot be read"},
+        {"warning.png", std::string(eightByEight.begin(), eightByEight.end()), "is 8 x 8 pixels; it must be at least 263 x 281"},
+        {"turbo_on.png", std::string(eightByEight.begin(), eightByEight.end()), "is 8 x 8 pixels; it must be 326 x 300"},
+        {"turbo_mode.png", "\x89PNG\r\n\x1a\n cut short", "cannot be read"},
+        {"turbo_off.png", "", "Cannot open file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + ": " + c.says);
+        ProgramCopy copy(true);
+        const std::string path = copy.Image(c.image);
+        DeleteFileA(path.c_str());
+        if (!c.replacement.empty()) std::ofstream(path, std::ios::binary) << c.replacement;
+        VantorProcess vantor(copy.Folder(), VantorProcess::Wait::No);
+        const std::string text = ErrorBoxText(vantor);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
 }
 
 }  // namespace

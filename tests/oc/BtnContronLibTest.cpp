@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <thread>
 
+#include "component/Handles.h"
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 #include "oc/ClOcProfileFormat.h"
@@ -16,6 +18,7 @@
 #include "oc/VdAcpi.h"
 #include "support/BroadcastRecorder.h"
 #include "support/DebugOutput.h"
+#include "support/ProfileCases.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 
@@ -108,18 +111,37 @@ TEST_F(EngineTest, LevelBeyondThePresetsDoesNothing) {
     EXPECT_TRUE(service.Requests().empty());
 }
 
-TEST_F(EngineTest, UnreadableProfileStillSwitchesOnSoTheNextSwitchRestores) {
+// A file that is not a whole profile of this board writes nothing, tells nobody and leaves turbo
+// off, so the next press tries again instead of "restoring".
+TEST_F(EngineTest, ProfileThatDoesNotFitTheBoardIsNotAppliedAtAll) {
     const auto engine = MakeEngine();
-    engine->ApplyProfileFile(machine.Folder() + "\\missing.oc");
-    EXPECT_TRUE(engine->IsTurboOn());
-    EXPECT_TRUE(machine.ValueWrites().empty());
-    EXPECT_EQ(service.Requests(), Requests{kTurboRequest});
-    EXPECT_TRUE(recorder.Received().empty());  // nothing changed, nothing to tell the other programs
+    const std::string path = machine.Folder() + "\\refused.oc";
+    profilecases::ForEachRefusedFile(path, [&](const profilecases::BadProfile& file) {
+        SCOPED_TRACE(file.what);
+        EXPECT_FALSE(engine->ProfileFileUsable(path));
+        engine->ApplyProfileFile(path);
+        EXPECT_FALSE(engine->IsTurboOn());
+        EXPECT_TRUE(machine.Journal().empty()) << "the board was asked to write";
+    });
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(recorder.Received().empty());
+}
 
-    AcpiSetItemValue(kFsb, 120, 2);  // changed behind the engine's back
-    engine->RestoreNormal();
-    EXPECT_FALSE(engine->IsTurboOn());
-    EXPECT_EQ(BoardValue(kFsb), 100u);
+// The reader shares the file for reading only: a profile someone is writing is not taken.
+TEST_F(EngineTest, ProfileOpenForWritingElsewhereIsNotApplied) {
+    const auto engine = MakeEngine();
+    const std::string path = machine.Folder() + "\\busy.oc";
+    profilecases::WriteFileBytes(path, EncodeProfile(profilecases::FittingPairs()));
+    {
+        const UniqueHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(writer);
+        EXPECT_FALSE(engine->ProfileFileUsable(path));
+        engine->ApplyProfileFile(path);
+        EXPECT_FALSE(engine->IsTurboOn());
+    }
+    EXPECT_TRUE(engine->ProfileFileUsable(path));
+    EXPECT_TRUE(machine.Journal().empty());
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(EngineTest, ProfileFileIsWrittenAndAnnounced) {
@@ -188,6 +210,55 @@ TEST_F(EngineTest, SuspendCaptureIsWrittenBackOnceAndNotUnderFrugalMode) {
     machine.ClearJournal();
     engine->RestoreList(saved);
     EXPECT_TRUE(machine.ValueWrites().empty());
+}
+
+// A service that answers late keeps a switch under way: its notice goes out before its writes.
+class LateServiceEngineTest : public EngineTest {
+protected:
+    LateServiceEngineTest() {
+        service.Stop();
+        late = std::make_unique<SysCtrlService>("--late 3000");
+    }
+    // Starts turbo on a thread of its own and returns once the switch has told the service,
+    // with its writes still to come.
+    std::thread SwitchOnUnderWay(BtnContronLib& engine) {
+        std::thread presser([&engine] { engine.ApplyPreset(1); });
+        for (int i = 0; i < 200 && late->Requests().empty(); ++i) Sleep(25);
+        EXPECT_EQ(late->Requests(), Requests{kTurboRequest});
+        return presser;
+    }
+    std::unique_ptr<SysCtrlService> late;
+};
+
+const std::vector<uint32_t> kTurboValues = {110, 30, 2, 3};
+
+TEST_F(LateServiceEngineTest, CaptureAtSuspendWaitsForTheSwitchUnderWay) {
+    const auto engine = MakeEngine();
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    std::thread presser = SwitchOnUnderWay(*engine);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal) << "the switch has not written yet";
+    ClOcItemValueList saved;
+    engine->CaptureCurrent(saved);
+    presser.join();
+    std::vector<uint32_t> captured;
+    for (uint32_t id : {kFsb, kVcore, kDram, kNb})
+        for (const tagClOcItemValue& pair : saved)
+            if (pair.id == id) captured.push_back(pair.value);
+    EXPECT_EQ(captured, kTurboValues) << "the whole switch came before the capture";
+}
+
+TEST_F(LateServiceEngineTest, SessionEndLetsTheSwitchUnderWayFinishAndStartsNoOther) {
+    const auto engine = MakeEngine();
+    std::thread presser = SwitchOnUnderWay(*engine);
+    engine->FinishForSessionEnd();
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), kTurboValues) << "every write was made before it returned";
+    presser.join();
+    machine.ClearJournal();
+    engine->RestoreNormal();
+    ClOcItemValueList saved = engine->NormalList();
+    engine->RestoreList(saved);
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_EQ(late->Requests(), Requests{kTurboRequest});
 }
 
 class ForeignPresetTest : public EngineTest {
@@ -462,12 +533,11 @@ protected:
 TEST_F(DramUnreadableAfterWriteTest, AnItemThatCannotBeReadBackIsNamed) {
     DebugOutputCapture log;
     const auto engine = MakeEngine();
-    const std::string profile = machine.Folder() + "\\dram.oc";
-    ASSERT_TRUE(WriteProfileFile(profile, {{kDram, 4}, {0x7F000001, 9}}));
-    engine->ApplyProfileFile(profile);
+    // A list written back at resume (a profile file naming an item the board lacks is refused whole).
+    ClOcItemValueList resumed = {{kDram, 4}, {0x7F000001, 9}};
+    engine->RestoreList(resumed);
     EXPECT_EQ(engine->NotTaken(), (std::vector<std::string>{"DRAM Voltage", "0x7F000001"}));
     EXPECT_TRUE(log.WaitFor("Item 03020032 (DRAM Voltage) did not take: index 4 written, the item cannot be read\r\n", 2000));
-    DeleteFileA(profile.c_str());
 }
 
 }  // namespace

@@ -89,8 +89,10 @@ TEST(SysCtrlPipeClient, DirectExchangeOfTheLibrary) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{CallFailedText(ERROR_FILE_NOT_FOUND)});
 }
 
-// The one test that waits out the time limit, with a service that answers after 13 s.
-TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndBlocksUntilItsWorkerEnds) {
+// The one test that waits out the time limit, with a service that answers after 13 s. The
+// worker gives up with its caller and closes its pipe, so the next notice is not refused, and
+// goes out as soon as a service takes it.
+TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndTheNextNoticeStillGoesOut) {
     DebugOutputCapture log;
     SysCtrlService slow("--late 13000");
     ASSERT_TRUE(slow.Ready());
@@ -101,25 +103,28 @@ TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndBlocksUntilItsWork
     EXPECT_GE(waited, 9900u);
     EXPECT_LT(waited, 11000u);
     EXPECT_TRUE(log.WaitFor(kTimeoutText, 500));
+    EXPECT_EQ(log.Count(CallFailedText(ERROR_OPERATION_ABORTED)), 1) << "the worker was told to give up";
 
-    // The worker still waits for its answer: the next request is refused at once.
-    const DWORD refusedAt = GetTickCount();
+    // The service is still busy with the first request: the second is tried, not refused.
     EXPECT_FALSE(SysCtrlPipeClient::Instance().Notify(1, 0, 0));
-    EXPECT_LT(GetTickCount() - refusedAt, 500u);
-    EXPECT_TRUE(log.WaitFor(kBusyText, 500));
-    EXPECT_EQ(slow.Requests(), std::vector<std::string>{kTurboRequest});
+    EXPECT_EQ(log.Count(kBusyText), 0);
 
-    // Once the service hangs up the worker ends, and requests go out again.
     slow.Stop();
     SysCtrlService quick;
     ASSERT_TRUE(quick.Ready());
-    bool sent = false;
-    for (int i = 0; i < 50 && !sent; ++i) {
-        sent = SysCtrlPipeClient::Instance().Notify(1, 0, 0);
-        if (!sent) Sleep(100);
-    }
-    EXPECT_TRUE(sent);
+    EXPECT_TRUE(SysCtrlPipeClient::Instance().Notify(1, 0, 0));
     EXPECT_EQ(quick.Requests(), std::vector<std::string>{kNormalRequest});
+}
+
+// The library's exchange on its caller's thread ends too: a service that takes the request and
+// never answers is given up after 10 s, the pipe closed, the failure logged.
+TEST(SysCtrlPipeClient, DirectExchangeGivesUpOnAServiceThatNeverAnswers) {
+    DebugOutputCapture log;
+    SysCtrlService hung("--late 0xFFFFFFFF");
+    ASSERT_TRUE(hung.Ready());
+    EXPECT_FALSE(NotifySysCtrlServiceDirect());
+    EXPECT_EQ(hung.Requests(), std::vector<std::string>{kTurboRequest});
+    EXPECT_TRUE(log.WaitFor(CallFailedText(ERROR_SEM_TIMEOUT), 500));
 }
 
 }  // namespace

@@ -1,60 +1,65 @@
-// The .oc file layout and the reader's tolerance, natively.
+// The .oc file layout and the checks a profile passes before anything of it is used, natively,
+// against the items of the shipped virtual board.
 #include <gtest/gtest.h>
 
 #include "oc/ClOcProfileFormat.h"
+#include "support/ProfileCases.h"
+#include "support/ShippedBoard.h"
 
 namespace {
 
-std::vector<uint8_t> Header(const char* magic, uint32_t version, uint32_t count) {
-    std::vector<uint8_t> b(magic, magic + 4);
-    for (uint32_t v : {version, count})
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return b;
+using namespace profilecases;
+
+ProfileFault Check(const std::vector<uint8_t>& bytes, ClOcItemValueList& items) {
+    uint32_t version = 0;
+    const ProfileFault fault = DecodeProfile(bytes.data(), bytes.size(), version, items);
+    return fault != ProfileFault::None ? fault : CheckProfileItems(items, OcLimits(ShippedBoard()));
 }
 
-std::vector<uint8_t> WithRecords(std::vector<uint8_t> bytes, uint32_t records) {
-    for (uint32_t r = 0; r < records; ++r)
-        for (uint32_t v : {0x03010011u + r, 100u + r})
-            for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
-    return bytes;
-}
-
-bool Read(const std::vector<uint8_t>& bytes, uint32_t& version, ClOcItemValueList& items) {
-    MemoryProfileSource source(bytes.data(), bytes.size());
-    return ReadProfile(source, version, items);
-}
-
-TEST(ProfileFormatTest, ReaderCases) {
+TEST(ProfileFormatTest, WholeProfilesOfTheBoardPass) {
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
-        bool loads;
-        size_t records;
+        ClOcItemValueList pairs;
     } cases[] = {
-        {"12 bytes, count 0", Header("VDOC", 1, 0), true, 0},
-        {"version 0", WithRecords(Header("VDOC", 0, 1), 1), true, 1},
-        {"version 2", WithRecords(Header("VDOC", 2, 1), 1), false, 0},
-        {"wrong magic", WithRecords(Header("XXXX", 1, 2), 2), true, 2},
-        {"count 3, two records", WithRecords(Header("VDOC", 1, 3), 2), true, 2},
-        {"count far beyond the file", WithRecords(Header("VDOC", 1, 0xFFFFFFFF), 1), true, 1},
-        {"half a record more", [] { auto b = WithRecords(Header("VDOC", 1, 2), 1); b.resize(b.size() + 5, 7); return b; }(), true, 1},
-        {"count 1, three records", WithRecords(Header("VDOC", 1, 1), 3), true, 1},
-        {"11 bytes", [] { auto b = Header("VDOC", 1, 0); b.pop_back(); return b; }(), false, 0},
-        {"magic only", std::vector<uint8_t>{'V', 'D', 'O', 'C'}, false, 0},
-        {"nothing", {}, false, 0},
+        {"written by the program", EncodeProfile(FittingPairs()), FittingPairs()},
+        {"a save of the board at power-on", EncodeProfile(PowerOnProfile(ShippedBoard())), PowerOnProfile(ShippedBoard())},
+        {"12 bytes, count 0", Header("VDOC", 1, 0), {}},
+        {"version 0", WithPairs(Header("VDOC", 0, 1), {{kNb, 16}}), {{kNb, 16}}},
+        {"every kind of item at its last choice, ratio entries repeated",
+         EncodeProfile({{kSelector, 3}, {kRatio, 11}, {kRatio, 0}, {kSpread, 1}, {kTuning, 1}, {0x03010016, 51}}),
+         {{kSelector, 3}, {kRatio, 11}, {kRatio, 0}, {kSpread, 1}, {kTuning, 1}, {0x03010016, 51}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        uint32_t version = 99;
         ClOcItemValueList items;
-        EXPECT_EQ(Read(c.bytes, version, items), c.loads);
-        if (!c.loads) continue;
-        ASSERT_EQ(items.size(), c.records);
+        ASSERT_EQ(Check(c.bytes, items), ProfileFault::None);
+        ASSERT_EQ(items.size(), c.pairs.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i].id, 0x03010011u + i);
-            EXPECT_EQ(items[i].value, 100u + i);
+            EXPECT_EQ(items[i].id, c.pairs[i].id);
+            EXPECT_EQ(items[i].value, c.pairs[i].value);
         }
     }
+}
+
+TEST(ProfileFormatTest, EveryOtherFileIsRefusedForItsFault) {
+    for (const BadProfile& c : BadProfiles()) {
+        SCOPED_TRACE(c.what);
+        ClOcItemValueList items = {{1, 2}};
+        EXPECT_EQ(Check(c.bytes, items), c.fault);
+        if (c.fault != ProfileFault::Item && c.fault != ProfileFault::Index) EXPECT_TRUE(items.empty());
+    }
+}
+
+TEST(ProfileFormatTest, LargerThanAnyBoardsProfileIsRefusedBeforeItsRecordsAreRead) {
+    std::vector<uint8_t> bytes = WithPairs(Header("VDOC", 1, kMaxProfileRecords + 1), ClOcItemValueList(kMaxProfileRecords + 1, {kNb, 1}));
+    uint32_t version = 0;
+    ClOcItemValueList items;
+    EXPECT_EQ(DecodeProfile(bytes.data(), bytes.size(), version, items), ProfileFault::Count);
+    bytes = WithPairs(Header("VDOC", 1, kMaxProfileRecords), ClOcItemValueList(kMaxProfileRecords, {kNb, 1}));
+    EXPECT_EQ(bytes.size(), kMaxProfileSize);
+    EXPECT_EQ(DecodeProfile(bytes.data(), bytes.size(), version, items), ProfileFault::None);
+    EXPECT_EQ(items.size(), kMaxProfileRecords);
 }
 
 TEST(ProfileFormatTest, EncodingIsLittleEndianAndRoundTrips) {
@@ -65,7 +70,7 @@ TEST(ProfileFormatTest, EncodingIsLittleEndianAndRoundTrips) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), (std::vector<uint8_t>{4, 3, 2, 1}));
     uint32_t version = 0;
     ClOcItemValueList back;
-    ASSERT_TRUE(Read(bytes, version, back));
+    ASSERT_EQ(DecodeProfile(bytes.data(), bytes.size(), version, back), ProfileFault::None);
     EXPECT_EQ(version, 1u);
     ASSERT_EQ(back.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {

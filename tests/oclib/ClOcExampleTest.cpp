@@ -115,7 +115,10 @@ TEST_F(ClOcExampleOnTheBoard, SavesAndLoadsProfiles) {
 
     run = RunExample("load \"" + missing + "\"");
     EXPECT_EQ(run.exitCode, 4u);
-    EXPECT_EQ(run.out, missing + " cannot be read\n");
+    EXPECT_EQ(run.out, missing + ": not a profile of this board, nothing was loaded\n");
+    EXPECT_EQ(GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    run = RunExample("save \"" + TempPath("no-such-folder\\p.oc") + "\"");
+    EXPECT_EQ(run.exitCode, 4u);
     DeleteFileA(path.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "support/VirtualMachine.h"
 
 #include "LibraryTestSupport.h"
+#include "support/ProfileCases.h"
 
 namespace {
 
@@ -199,6 +200,21 @@ TEST_P(ClOcLibOnTheBoard, WithoutTheServiceASetStillSucceedsAndBroadcasts) {
     EXPECT_EQ(broadcasts.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{kOcChanged}));
 }
 
+// A service that takes the notice and never answers holds the caller 10 s at most: the set still
+// reports its write and broadcasts.
+TEST(ClOcLibNotice, AServiceThatNeverAnswersDoesNotHoldTheCaller) {
+    VirtualMachine machine;
+    SysCtrlService hung("--late 0xFFFFFFFF");
+    ASSERT_TRUE(hung.Ready());
+    BroadcastRecorder broadcasts;
+    const ClOcLibrary library(Access::ByName);
+    ASSERT_TRUE(library.Loaded());
+    EXPECT_EQ(library.SetIndex(kDram, 5), 1);
+    EXPECT_EQ(BoardValue(kItems[kDram].id), 5u);
+    EXPECT_EQ(hung.Requests(), std::vector<std::string>{kTurboRequest});
+    EXPECT_EQ(broadcasts.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{kOcChanged}));
+}
+
 // --- frugal mode --------------------------------------------------------------------------------
 
 TEST_P(ClOcLibOnTheBoard, FrugalModeIsOnForAnyIndexButZero) {
@@ -264,19 +280,42 @@ TEST_P(ClOcLibOnTheBoard, SaveThenLoadBringsTheSettingsBack) {
     DeleteFileA(path.c_str());
 }
 
-TEST_P(ClOcLibOnTheBoard, AMissingOrUnnamedFileStillReturnsOneAndBroadcasts) {
-    const std::string missing = TempPath("missing.oc");
-    const std::string unwritable = TempPath("no-such-folder\\p.oc");
-    for (const char* path : {missing.c_str(), static_cast<const char*>(nullptr)}) {
-        machine.ClearJournal();
-        EXPECT_EQ(library.Load(path), 1);
-        EXPECT_TRUE(machine.ValueWrites().empty());
-        EXPECT_EQ(broadcasts.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{kOcChanged}));
-        broadcasts.Clear();
+// Nothing of a file that is not a whole profile of this board reaches the board, and nobody is told.
+TEST_P(ClOcLibOnTheBoard, FilesThatAreNoProfileOfTheBoardLoadNothingAndReturnZero) {
+    const std::string path = TempPath("refused.oc");
+    machine.ClearJournal();
+    profilecases::ForEachRefusedFile(path, [&](const profilecases::BadProfile& file) {
+        SCOPED_TRACE(file.what);
+        EXPECT_EQ(library.Load(path.c_str()), 0);
+        EXPECT_TRUE(machine.Journal().empty()) << "the board was asked to write";
+    });
+    EXPECT_EQ(library.Load(nullptr), 0);
+    {
+        profilecases::WriteFileBytes(path, EncodeProfile(profilecases::FittingPairs()));
+        const UniqueHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_EQ(library.Load(path.c_str()), 0) << "open for writing elsewhere";
     }
-    for (const char* path : {unwritable.c_str(), static_cast<const char*>(nullptr)}) EXPECT_EQ(library.Save(path), 1);
-    EXPECT_EQ(GetFileAttributesA(unwritable.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(machine.Journal().empty());
+    EXPECT_TRUE(broadcasts.Received().empty());
     EXPECT_TRUE(service.Requests().empty());
+    DeleteFileA(path.c_str());
+}
+
+// A save that fails says so, and an earlier profile of that name stays as it was.
+TEST_P(ClOcLibOnTheBoard, FailedSavesReturnZeroAndKeepTheEarlierFile) {
+    const std::string path = TempPath("kept.oc");
+    ASSERT_EQ(library.Save(path.c_str()), 1);
+    const ClOcItemValueList earlier = ProfilePairs(path);
+    ASSERT_FALSE(earlier.empty());
+    ASSERT_EQ(library.SetIndex(kDram, 9), 1);
+    {
+        const UniqueHandle reader(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_EQ(library.Save(path.c_str()), 0) << "open elsewhere";
+    }
+    EXPECT_EQ(ProfilePairs(path), earlier);
+    EXPECT_EQ(library.Save(TempPath("no-such-folder\\p.oc").c_str()), 0);
+    EXPECT_EQ(library.Save(nullptr), 0);
+    DeleteFileA(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ClOcLibOnTheBoard, ::testing::Values(Access::ByName, Access::ByOrdinal), AccessName);
@@ -407,6 +446,20 @@ TEST_P(ClOcLibOnABoard, SavedRatioPairsFollowTheBoardsRatioEntries) {
         EXPECT_EQ(ProfilePairs(path), c.expected) << c.what;
         DeleteFileA(path.c_str());
     }
+}
+
+// A board whose overclocking group cannot be read gives nothing to save: the earlier profile of
+// that name is not emptied.
+TEST_P(ClOcLibOnABoard, SaveFromABoardWithoutItsGroupKeepsTheEarlierProfile) {
+    const std::string path = TempPath("group.oc");
+    Use(DefaultBoardText());
+    ASSERT_EQ(library->Save(path.c_str()), 1);
+    const ClOcItemValueList earlier = ProfilePairs(path);
+    ASSERT_FALSE(earlier.empty());
+    Use(DefaultBoardText() + "fault group 3\n");
+    EXPECT_EQ(library->Save(path.c_str()), 0);
+    EXPECT_EQ(ProfilePairs(path), earlier);
+    DeleteFileA(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ClOcLibOnABoard, ::testing::Values(Access::ByName, Access::ByOrdinal), AccessName);

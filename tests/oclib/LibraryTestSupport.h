@@ -23,13 +23,13 @@ inline std::string TempPath(const std::string& name) {
     return std::string(temp) + "cloclib-" + std::to_string(GetCurrentProcessId()) + "-" + name;
 }
 
-// A profile file's pairs, or nothing when it is missing, unreadable or not version 1.
+// A profile file's pairs, or nothing when it is missing, not a whole profile or not version 1.
 inline ClOcItemValueList ProfilePairs(const std::string& path) {
     const std::string bytes = ReadTextFile(path);
-    MemoryProfileSource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     uint32_t version = 0;
     ClOcItemValueList pairs;
-    if (bytes.compare(0, 4, "VDOC") != 0 || !ReadProfile(source, version, pairs) || version != 1) return {};
+    if (DecodeProfile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), version, pairs) != ProfileFault::None || version != 1)
+        return {};
     return pairs;
 }
 

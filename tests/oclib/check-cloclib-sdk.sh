@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The i686 ClOcLib.dll and its SDK: exactly the 15 undecorated names at ordinals 1 to 15, the
-# ACPI DLL imported by ordinal without 13, nothing that starts a program; the header compiles
-# as C99 and as C++; the example client imports the DLL through the SDK's import library.
+# ACPI DLL not imported (loaded from the library's own folder), nothing that starts a program;
+# the header compiles as C99 and as C++; the example client imports the DLL through the SDK's
+# import library.
 set -euo pipefail
 bin=$1
 sdk=$2
@@ -32,10 +33,14 @@ ordinals=$(awk '/Export Address Table --/ {t=1; next} t && /^$/ {t=0} t && /Expo
            grep -oE '\+base\[ *[0-9]+\]' | grep -oE '[0-9]+' | tr '\n' ' ')
 [ "$ordinals" = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 " ] || { echo "ClOcLib.dll exports ordinals: $ordinals"; fail=1; }
 
-acpi=$(awk '/DLL Name:/ {dll=$3; next} /DLL Name|^$/ {dll=""} dll == "VdAcpi.dll" && NF >= 2 && $1 ~ /^[0-9a-f]+$/ {print}' <<<"$dump")
-if grep -vq '<none>' <<<"$acpi"; then echo "ClOcLib.dll imports VdAcpi.dll by name: $acpi"; fail=1; fi
-imported=$(awk '{print $2}' <<<"$acpi" | sort -n | tr '\n' ' ')
-[ "$imported" = "1 2 3 5 6 7 9 10 11 " ] || { echo "ClOcLib.dll imports VdAcpi.dll ordinals $imported"; fail=1; }
+# No static import of VdAcpi.dll: the loader would look for it through the calling program's search
+# order. The library loads the copy beside itself by full path (LoadLibraryExA) and calls ordinals
+# 1 2 3 5 6 7 9 10 11 of it (oc/VdAcpi.h); cloclib_dll_test shows which copy it reaches.
+dlls=$(awk '/DLL Name:/ {print $3}' <<<"$dump")
+if grep -qix 'VdAcpi.dll' <<<"$dlls"; then echo "ClOcLib.dll imports VdAcpi.dll: the caller's search order would find it"; fail=1; fi
+# Import lines: "<vma> <hint> <name>".
+functions=$(awk '/DLL Name:/ {in_dll=1; next} in_dll && NF==3 && $1 ~ /^[0-9a-f]+$/ {print $3}' <<<"$dump")
+grep -qx 'LoadLibraryExA' <<<"$functions" || { echo "ClOcLib.dll does not import LoadLibraryExA"; fail=1; }
 starts=$(grep -Eo '\b(CreateProcess[AW]?|CreateProcessAsUser[AW]|WinExec|ShellExecute(Ex)?[AW]?)\b' <<<"$dump" || true)
 [ -z "$starts" ] || { echo "ClOcLib.dll imports $starts"; fail=1; }
 
@@ -65,5 +70,5 @@ if i686-w64-mingw32-gcc -std=c99 -fsyntax-only -I "$probe" "$probe/probe.c" 2>/d
   echo "the header's size check lets a 53-byte record through"; fail=1
 fi
 
-[ $fail -eq 0 ] && echo "ClOcLib.dll: 15 names at ordinals 1-15, VdAcpi ordinals $imported; header compiles as C99 and C++"
+[ $fail -eq 0 ] && echo "ClOcLib.dll: 15 names at ordinals 1-15, VdAcpi.dll loaded from its own folder; header compiles as C99 and C++"
 exit $fail

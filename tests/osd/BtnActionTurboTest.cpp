@@ -7,12 +7,15 @@
 #include "app/ProductPorts.h"
 #include "kiln/veld/Source/LullLib.h"
 #include "oc/BtnContronLib.h"
+#include "oc/ClOcItemProfile.h"
+#include "support/ProfileCases.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +25,29 @@ namespace {
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 
+// A file in the shared profile folder for the life of the object, its first `keep` bytes written.
+struct ProfileFile {
+    explicit ProfileFile(std::vector<uint8_t> bytes, size_t keep = SIZE_MAX)
+        : name("test-" + std::to_string(GetCurrentProcessId())), path(ProfileFolder() + name + ".oc") {
+        bytes.resize(std::min(keep, bytes.size()));
+        profilecases::WriteFileBytes(path, bytes);
+    }
+    ~ProfileFile() { DeleteFileA(path.c_str()); }
+    const std::string name, path;
+};
+
 class TrayRecorder : public MainWindowPort {
 public:
     void SetTrayClick(std::function<void()>) override {}
-    void SetTrayState(int index) override { states.push_back(index); }
+    void SetTrayState(int index) override {
+        states.push_back(index);
+        threads.push_back(GetCurrentThreadId());
+    }
     void EnableCheckTimer(bool) override {}
     void ShowBalloon(const std::string& text) override { balloons.push_back(text); }
     std::vector<int> states;
     std::vector<std::string> balloons;
+    std::vector<DWORD> threads;
 };
 
 // A top-level window of the maker's energy-saving program, on this thread.
@@ -148,18 +166,42 @@ TEST_F(TurboAction, StatusWindowFollowsTurbo) {
     PressAndWait();
     EXPECT_FALSE(g_StatusForm->Visible());
     EXPECT_EQ(tray.states, (std::vector<int>{1, 0}));
+    // The switch ran on the feedback thread; the tray and the status window were handed to this one.
+    EXPECT_EQ(tray.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
 }
 
-// A file profile that does not exist: the engine writes nothing, yet the status window and the
-// turbo tray image come, since they follow the request.
-TEST_F(TurboAction, TrayAndStatusFollowTheRequestNotTheResult) {
+// A profile file that is no whole profile of the board (six bytes): the warning, as for a preset
+// that cannot be used; nothing is written, the service hears nothing, turbo and the tray stay off.
+TEST_F(TurboAction, ProfileFileThatCannotBeAppliedShowsTheWarningOnly) {
+    const ProfileFile file(profilecases::Header("VDOC", 1, 0), 6);
+    Choose(true, true, Engine().PresetCount());
+    settings.SetProfileName(file.name);
+    EXPECT_FALSE(Action().IsProfileUsable());
+    Action().Press();
+    EXPECT_TRUE(g_OsdForm->Visible());
+    EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
+    OsdManipulator::Instance().WaitForAnimationEnd();
+    EXPECT_TRUE(machine.Journal().empty());
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(tray.states.empty());
+    EXPECT_FALSE(g_StatusForm->Visible());
+    EXPECT_FALSE(Engine().IsTurboOn());
+}
+
+// A profile that passed at the press but is damaged during the fade is not applied: the machine,
+// the tray and the status window stay normal.
+TEST_F(TurboAction, ProfileDamagedDuringTheFadeLeavesTheMachineNormal) {
+    const ProfileFile file(EncodeProfile(profilecases::FittingPairs()));
     Choose(false, true, Engine().PresetCount());
-    settings.SetProfileName("");
-    PressAndWait();
+    settings.SetProfileName(file.name);
+    Action().Press();
+    profilecases::WriteFileBytes(file.path, profilecases::Header("VDOC", 1, 3));
+    OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_TRUE(machine.ValueWrites().empty());
-    EXPECT_TRUE(g_StatusForm->Visible());
-    EXPECT_EQ(StatusLayout::Instance().Alpha(), 120);
-    EXPECT_EQ(tray.states, std::vector<int>{1});
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(tray.states.empty());
+    EXPECT_FALSE(g_StatusForm->Visible()) << "the status window faded in for the switch that did not come";
+    EXPECT_FALSE(Engine().IsTurboOn());
 }
 
 // A preset whose FSB lies below the current one: the warning, and no write.
@@ -206,12 +248,17 @@ TEST_F(TurboAction, ProfileUsability) {
         uint32_t fsb, type;
         bool usable;
     };
-    const Row rows[] = {{100, 0, true}, {100, 1, true}, {115, 1, false}, {115, 2, true}, {140, 3, false}, {140, 4, true}, {140, 99, true}};
+    // Beyond the presets, the named profile file: missing here.
+    const Row rows[] = {{100, 0, true}, {100, 1, true}, {115, 1, false}, {115, 2, true}, {140, 3, false}, {140, 4, false}, {140, 99, false}};
+    settings.SetProfileName("no such profile");
     for (const Row& r : rows) {
         AcpiSetItemValue(kFsb, r.fsb, 2);
         settings.SetProfileType(r.type);
         EXPECT_EQ(Action().IsProfileUsable(), r.usable) << "fsb " << r.fsb << " type " << r.type;
     }
+    const ProfileFile file(EncodeProfile(profilecases::FittingPairs()));
+    settings.SetProfileName(file.name);
+    EXPECT_TRUE(Action().IsProfileUsable()) << "a whole profile of the board, whatever the FSB";
 }
 
 // The energy-saving program is told only when a level is set and it runs; the wait comes only

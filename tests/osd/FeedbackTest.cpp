@@ -82,6 +82,8 @@ TEST_P(FeedbackTable, WindowsOpacityFadeAndClosure) {
     EXPECT_FALSE(OsdManipulator::Instance().IsAnimating());
 
     ASSERT_FALSE(recorder.steps.empty());
+    // The status window is changed on the GUI thread only; the display by the animation thread.
+    for (DWORD thread : recorder.stepThreads) EXPECT_EQ(thread == GetCurrentThreadId(), c.target == fadeStatus);
     uint32_t previous = 0;
     for (const FadeStep& step : recorder.steps) {
         EXPECT_EQ(step.target, c.target);
@@ -234,6 +236,35 @@ TEST(WarningImage, TextsChangeColoursButNotAlpha) {
             changed += std::memcmp(a, b, 3) != 0;
         }
     EXPECT_GT(changed, 20);
+}
+
+// Rectangles that reach beyond a small image are cut to it: nothing outside the image is written,
+// and the part inside still gets its text.
+TEST(WarningImage, TextRectanglesAreClippedToTheImage) {
+    TBitmap small;
+    small.SetPixelFormat(TPixelFormat::pf32bit);
+    small.SetSize(8, 8);
+    for (int y = 0; y < 8; ++y) std::memset(small.ScanLine(y), 0x40, 8 * 4);
+    small.Changed();
+    small.Canvas().Font.SetName("Arial");
+    small.Canvas().Font.SetColor(0xFFFFFF);
+    small.Canvas().Font.SetHeight(-16);
+    TBitmap before;
+    before.Assign(small);
+    DrawTextKeepingAlpha(small, "WWWW", {103, 53, 223, 91}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextKeepingAlpha(small, "WWWW", {63, 200, 263, 281}, DT_CENTER | DT_WORDBREAK);
+    for (int y = 0; y < 8; ++y) ASSERT_EQ(std::memcmp(small.ScanLine(y), before.ScanLine(y), 8 * 4), 0) << "row " << y;
+    DrawTextKeepingAlpha(small, "WWWW", {2, 2, 200, 200}, DT_LEFT | DT_TOP);
+    int changed = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t* a = before.ScanLine(y) + 4 * x;
+            const uint8_t* b = small.ScanLine(y) + 4 * x;
+            ASSERT_EQ(a[3], b[3]) << x << "," << y;
+            if (x < 2 || y < 2) ASSERT_EQ(std::memcmp(a, b, 3), 0) << x << "," << y;
+            changed += std::memcmp(a, b, 3) != 0;
+        }
+    EXPECT_GT(changed, 0) << "the text's corner inside the image";
 }
 
 // A press while the warning holds and fades (12.5 s) reaches no action; the next one does.

@@ -56,8 +56,8 @@ TEST_F(PowerTest, ButtonPairComesFromTheSchemesOnVistaAndFromThePolicyOnXp) {
     EXPECT_EQ((Values{action, eventCode}), Expected({2, 0}, {3, 5}));
 
     machine.SetLullState(machine.LullState() + "failget 1\n");
-    EXPECT_TRUE(lull.GetPowerButtonSetting(action, eventCode));
-    EXPECT_EQ((Values{action, eventCode}), (Values{0, kNoActionEvent}));  // a failed read does nothing
+    EXPECT_FALSE(lull.GetPowerButtonSetting(action, eventCode));  // unknown, not "does nothing"
+    EXPECT_EQ((Values{action, eventCode}), (Values{0, kNoActionEvent}));
 }
 
 TEST_F(PowerTest, ToolChangesWhatTheDllReports) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-
-
 TEST(WindowsGeneration, ThisProgramRunsAsItsNameSays) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -39,13 +37,13 @@ TEST_F(PowerTest, TurboRoleOnAnInactiveButtonKeepsTheEarlierBackup) {
     EXPECT_EQ(PowerButtonSetting::Instance().GetButtonAction(), 1u);
 }
 
-TEST_F(PowerTest, WithoutAnyBackupGivingTheActionBackChangesNothing) {
+TEST_F(PowerTest, WithoutAnyBackupGivingTheActionBackMeansShuttingDown) {
     UserSetsButton(0, 0, kNoActionEvent);
     PowerButtonSetting::Instance().SetButtonAction(1);
     EXPECT_EQ(StoredBackup(), (Backup{false, 0, 0}));
-    const Values before = SystemButton();
+    EXPECT_EQ(PowerButtonSetting::Instance().GetButtonAction(), 1u);
     PowerButtonSetting::Instance().SetButtonAction(0);
-    EXPECT_EQ(SystemButton(), before);
+    EXPECT_EQ(SystemButton(), Expected({3, 3, 3}, {6, 0}));
     EXPECT_EQ(StoredFlag(), 1);
     EXPECT_EQ(PowerButtonSetting::Instance().GetButtonAction(), 0u);
 }
@@ -75,6 +73,7 @@ TEST_F(PowerTest, GivingTheActionBackNeverLeavesTheButtonInactive) {
 
 TEST_F(PowerTest, BackupKeptOnlyUnderTheMachineKeyIsTakenOverAndApplied) {
     UserSetsButton(0, 0, kNoActionEvent);
+    WriteDwordValue(SettingsHive(), "PowerButtonDisabled", 0);
     StoreBackup(1, 0, HKEY_LOCAL_MACHINE);
     PowerButtonSetting::Instance().RestorePowerButton();
     EXPECT_EQ(StoredBackup(SettingsHive()), (Backup{true, 1, 0}));
@@ -114,11 +113,67 @@ TEST_F(PowerTest, FailedReadNeitherOverwritesTheBackupNorWarns) {
     EXPECT_EQ(StoredFlag(), 0);
 }
 
-// The mode controller's 5-second check with the real configuration behind it.
+// The mode controller's start and its 5-second check with the real configuration behind it.
 class CheckTimerTest : public PowerTest, protected DirectorFakes {
 protected:
     Director MakeDirector() { return Director(Ports(PowerButtonSetting::Instance())); }
 };
+
+// What a start finds besides the button itself.
+enum class Found { Nothing, PairUnreadable, RoleOnWithoutBackup, RoleOnWithBackupOfWrongType, ReadOnlySettings };
+
+struct StartRow {
+    const char* what;
+    Values schemes, pair;  // the button at the start: Vista's default schemes, XP's policy pair
+    Found found;
+    Values vistaOn, vistaOff, xpOn, xpOff;  // after the turbo role is chosen, and after the ordinary role again
+};
+
+// A start changes nothing and writes no backup; choosing the turbo role takes the action away only
+// once it is backed up; choosing the ordinary role again gives each scheme its own action back,
+// and shut down where no usable backup exists.
+TEST_F(CheckTimerTest, StartAndBothRolesNeverLoseTheButtonsAction) {
+    const Values none = {0, 0, 0}, xpNone = {0, kNoActionEvent};
+    const StartRow rows[] = {
+        {"every scheme shuts down", {3, 3, 3}, {6, 0}, Found::Nothing, none, {3, 3, 3}, xpNone, {6, 0}},
+        {"schemes disagree", {0, 1, 3}, {2, 0}, Found::Nothing, none, {0, 1, 3}, xpNone, {2, 0}},
+        {"sleep, hibernate, shut down", {1, 2, 3}, {1, 0}, Found::Nothing, none, {1, 2, 3}, xpNone, {1, 0}},
+        {"a scheme that cannot be read", {kUnread, 0, 3}, {6, 0}, Found::Nothing, none, {3, 0, 3}, xpNone, {6, 0}},
+        {"the button's pair cannot be read", {1, 1, 1}, {6, 0}, Found::PairUnreadable, {1, 1, 1}, {1, 1, 1}, {6, 0}, {6, 0}},
+        {"turbo role without a backup", none, xpNone, Found::RoleOnWithoutBackup, none, {3, 3, 3}, xpNone, {6, 0}},
+        {"backup of the wrong type", none, xpNone, Found::RoleOnWithBackupOfWrongType, none, {3, 3, 3}, xpNone, {6, 0}},
+        {"settings key read-only", {0, 2, 3}, {2, 0}, Found::ReadOnlySettings, {0, 2, 3}, {0, 2, 3}, {2, 0}, {2, 0}},
+    };
+    for (const StartRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        DeleteSettingsKeys();
+        ResetStandInSchemes();
+        SetStandInSchemes(row.schemes);
+        char lull[64];
+        snprintf(lull, sizeof lull, "button %lu 0x%lX\nfailget %d\n", row.pair[0], row.pair[1], row.found == Found::PairUnreadable);
+        machine.SetLullState(lull);
+        if (row.found == Found::RoleOnWithoutBackup || row.found == Found::RoleOnWithBackupOfWrongType) {
+            WriteDwordValue(SettingsHive(), "ButtonAction", 0);
+            WriteDwordValue(SettingsHive(), "PowerButtonDisabled", 0);
+        }
+        if (row.found == Found::RoleOnWithBackupOfWrongType) {
+            WriteStringValue(SettingsHive(), "PowerButtonAction", "1");
+            WriteDwordValue(SettingsHive(), "PowerButtonEventCode", 0);
+        }
+        if (row.found == Found::ReadOnlySettings) MakeSettingsKeyReadOnly();
+        const Values atStart = SystemButton();
+        const Backup backupBefore = StoredBackup();
+
+        Director director = MakeDirector();
+        director.Start();
+        EXPECT_EQ(SystemButton(), atStart) << "after the start";
+        EXPECT_EQ(StoredBackup(), backupBefore) << "after the start";
+        PowerButtonSetting::Instance().SetButtonAction(1);
+        EXPECT_EQ(SystemButton(), Expected(row.vistaOn, row.xpOn)) << "turbo role";
+        PowerButtonSetting::Instance().SetButtonAction(0);
+        EXPECT_EQ(SystemButton(), Expected(row.vistaOff, row.xpOff)) << "ordinary role";
+    }
+}
 
 TEST_F(CheckTimerTest, ActionGivenBackInEverySchemeWarnsExactlyOnce) {
     PowerButtonSetting::Instance().SetButtonAction(1);

@@ -3,6 +3,7 @@
 // state, empty settings keys in both hives, default power schemes, and the user's side of the
 // system's power options for the Windows generation this test program runs as.
 #include <windows.h>
+#include <sddl.h>
 #include <shlwapi.h>
 
 #include <gtest/gtest.h>
@@ -14,17 +15,16 @@
 #include "app/PowerButtonSetting.h"
 #include "app/PowerSchemeApi.h"
 #include "component/DynamicLink.h"
+#include "support/SchemeStandIn.h"
 #include "support/VirtualMachine.h"
 
 constexpr uint32_t kNoActionEvent = 0x80000000;
+constexpr DWORD kUnread = kUnreadScheme;  // a scheme the system cannot read
 using Values = std::vector<DWORD>;
 
 inline void DeleteSettingsKeys() {
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) SHDeleteKeyA(root, kSettingsKeyPath);
 }
-
-// The Powrprof.dll stand-in keeps its schemes here; deleting them restores the defaults.
-inline void RestoreDefaultSchemes() { SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\VirtualBoard\\Power Schemes"); }
 
 struct Backup {
     bool present;
@@ -82,11 +82,11 @@ public:
     }
     DWORD Scheme(const GUID& scheme, const char* function = "PowerReadACValueIndex") const {
         const auto read = ProcAddress<PowerReadACValueIndexFn>(m_powrprof.get(), function);
-        DWORD value = 0xDEAD;
-        if (read) read(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, &value);
+        DWORD value = kUnread;
+        if (!read || read(nullptr, &scheme, &GUID_SYSTEM_BUTTON_SUBGROUP, &GUID_POWERBUTTON_ACTION, &value) != 0) return kUnread;
         return value;
     }
-    // The three default schemes' AC values.
+    // The three default schemes' AC values, kUnread for one that cannot be read.
     std::vector<DWORD> Schemes() const {
         return {Scheme(GUID_MAX_POWER_SAVINGS), Scheme(GUID_MIN_POWER_SAVINGS), Scheme(GUID_TYPICAL_POWER_SAVINGS)};
     }
@@ -95,16 +95,30 @@ private:
     UniqueModule m_powrprof;
 };
 
+// The settings key as a user without the right to change it meets it: readable, nothing more
+// (the test may still delete it).
+inline void MakeSettingsKeyReadOnly() {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(SettingsHive(), kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KRWDSD;;;WD)", SDDL_REVISION_1, &descriptor, nullptr));
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+    LocalFree(descriptor);
+    RegCloseKey(key);
+    HKEY writable = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(SettingsHive(), kSettingsKeyPath, 0, KEY_SET_VALUE, &writable), ERROR_ACCESS_DENIED) << "the prefix ignores key security";
+}
+
 class PowerTest : public ::testing::Test {
 protected:
     PowerTest() {
         DeleteSettingsKeys();
-        RestoreDefaultSchemes();
+        ResetStandInSchemes();
         machine.SetLullState("support 1\nlevel 0\nbutton 6 0\n");  // the button shuts down
     }
     ~PowerTest() override {
         DeleteSettingsKeys();
-        RestoreDefaultSchemes();
+        ResetStandInSchemes();
     }
 
     // The user gives the power button an action (or none) in the system's power options.

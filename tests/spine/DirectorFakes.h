@@ -50,6 +50,7 @@ public:
     ClOcItemValueList& SuspendList() override { return suspendList_; }
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
+    void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
     TurboStartup Startup() override { return startup; }
     std::vector<std::string> NotTaken() override { return notTaken; }
 

@@ -113,6 +113,12 @@ TEST_F(DirectorTest, SettingsChangedElsewhereForgetsTurbo) {
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"ClearTurbo", "HideStatus", "SetTrayState(0)"}));
 }
 
+TEST_F(DirectorTest, SessionEndFinishesTheEnginesSwitching) {
+    Director director = MakeDirector();
+    director.OnEndSession();
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"FinishForSessionEnd"});
+}
+
 TEST_F(DirectorTest, ResumeWritesBackWhatTheLastSuspendSaved) {
     Director director = MakeDirector();
     engine.current = {{0x03010011, 5}};

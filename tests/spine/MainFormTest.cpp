@@ -11,12 +11,13 @@ namespace {
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 struct RecordingEvents : MainFormEvents {
-    int starts = 0, presses = 0, changes = 0, suspends = 0, resumes = 0, checks = 0;
+    int starts = 0, presses = 0, changes = 0, suspends = 0, resumes = 0, endings = 0, checks = 0;
     void Start() override { ++starts; }
     void OnButtonPressed() override { ++presses; }
     void OnOcSettingsChanged() override { ++changes; }
     void OnSuspend() override { ++suspends; }
     void OnResume() override { ++resumes; }
+    void OnEndSession() override { ++endings; }
     void CheckPowerButtonConfig() override { ++checks; }
 };
 
@@ -73,6 +74,16 @@ TEST_F(MainFormTest, PowerNotificationsReachSuspendAndResume) {
         EXPECT_EQ(events.suspends, c.suspends) << c.event;
         EXPECT_EQ(events.resumes, c.resumes) << c.event;
     }
+}
+
+// Log-off may go ahead; only when the session really ends is the switch finished.
+TEST_F(MainFormTest, SessionEndIsAllowedAndFinishesTheSwitchOnlyWhenItHappens) {
+    EXPECT_NE(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_EQ(events.endings, 0);
+    SendMessageA(form->Handle(), WM_ENDSESSION, FALSE, 0);  // someone cancelled the log-off
+    EXPECT_EQ(events.endings, 0);
+    SendMessageA(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(events.endings, 1);
 }
 
 TEST_F(MainFormTest, WindowIsHiddenWithoutTaskbarButton) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
@@ -60,6 +62,32 @@ TEST(Thread, FreesItselfWhenAskedTo) {
     thread->FreeOnTerminate = true;
     thread->Resume();
     EXPECT_TRUE(WaitServing(destroyed.get()));
+}
+
+// Another program can register the hand-off message and post it with any arguments, or try every
+// number of the application range: none of it is taken for a call, and a worker's own call still
+// runs, once.
+TEST(Thread, ForgedHandOffMessagesAreIgnored) {
+    const UINT handOff = RegisterWindowMessageA(kSynchronizeMessageName);
+    ASSERT_NE(handOff, 0u);
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 1000; ++i)
+        PostMessageA(Application().Handle(), handOff, WPARAM(random() % 4), LPARAM(random()));
+    PostMessageA(Application().Handle(), handOff, 1, reinterpret_cast<LPARAM>(&random));
+    PumpMessages();
+    for (UINT message = WM_APP; message < 0xC000; ++message) {
+        PostMessageA(Application().Handle(), message, WPARAM(random()), LPARAM(random()));
+        if (message % 1024 == 0) PumpMessages();
+    }
+    PumpMessages();
+
+    RecordingThread thread;
+    int runs = 0;
+    thread.OnTerminate = [&] { ++runs; };
+    thread.Resume();
+    thread.WaitFor();
+    EXPECT_EQ(thread.synchronizedOn, GetCurrentThreadId());
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(Thread, NeverStartedThreadIsDestroyedWithoutRunning) {

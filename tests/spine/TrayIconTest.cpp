@@ -177,6 +177,18 @@ TEST_F(TrayIconTest, RightClickGivesNoClick) {
     EXPECT_EQ(events, (std::vector<std::string>{"down right {right}", "up right"}));
 }
 
+// A mouse code in lParam means something only on the callback message.
+TEST_F(TrayIconTest, OnlyTheCallbackMessageIsReadAsAMouseMessage) {
+    WireEvents();
+    for (UINT other : {UINT(WM_USER + 91), UINT(WM_APP), UINT(WM_NULL), UINT(WM_MOUSEMOVE)}) {
+        SendMessageA(tray.WindowHandle(), other, 1, WM_LBUTTONDOWN);
+        SendMessageA(tray.WindowHandle(), other, 1, WM_LBUTTONUP);
+    }
+    EXPECT_TRUE(events.empty()) << events.front();
+    Mouse(WM_LBUTTONUP);
+    EXPECT_EQ(events, (std::vector<std::string>{"up left", "click"}));
+}
+
 TEST_F(TrayIconTest, DestructionRemovesAVisibleIcon) {
     ShellRecorder recorder;
     {

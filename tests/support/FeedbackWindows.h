@@ -38,7 +38,10 @@ struct ClosureView {
 class StepRecorder {
 public:
     StepRecorder() {
-        TOsdAnimationThread::OnStep = [this](const FadeStep& step) { steps.push_back(step); };
+        TOsdAnimationThread::OnStep = [this](const FadeStep& step) {
+            steps.push_back(step);
+            stepThreads.push_back(GetCurrentThreadId());
+        };
     }
     ~StepRecorder() { TOsdAnimationThread::OnStep = nullptr; }
     StepRecorder(const StepRecorder&) = delete;
@@ -60,5 +63,6 @@ public:
     }
 
     std::vector<FadeStep> steps;
+    std::vector<DWORD> stepThreads;  // the thread that applied each step
     ClosureView view;
 };

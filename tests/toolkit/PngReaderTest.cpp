@@ -87,6 +87,44 @@ TEST(LoadPng, UndecodableFileLeavesTheBitmapAsItWas) {
     DeleteFileA(path.c_str());
 }
 
+// A skin image the program needs names its file when it does not decode or has another size.
+TEST(LoadSkinPng, DamagedOrWronglySizedImagesRaiseTheSkinErrorNamingTheFile) {
+    Bytes truncated = Build({4, 4, 8, 6, Bytes(64, 9), {}, {}});
+    truncated.resize(truncated.size() / 2);
+    const std::string cut = TempFile("vantor-skin-cut.png", truncated);
+    const std::string good = TempFile("vantor-skin-8x8.png", Build({8, 8, 8, 6, Bytes(256, 9), {}, {}}));
+    TBitmap bitmap;
+    try {
+        LoadSkinPng(cut, bitmap);
+        ADD_FAILURE() << "no error for an undecodable image";
+    } catch (const ESkinImageError& e) {
+        EXPECT_EQ(std::string(e.what()), "The image \"" + cut + "\" cannot be read");
+    }
+    LoadSkinPng(good, bitmap);
+    ASSERT_EQ(bitmap.Width(), 8);
+    const struct {
+        int width, height;
+        bool exact, fits;
+        const char* says;
+    } sizes[] = {
+        {8, 8, true, true, ""},          {8, 8, false, true, ""},
+        {4, 4, false, true, ""},         {4, 4, true, false, "is 8 x 8 pixels; it must be 4 x 4"},
+        {263, 281, false, false, "is 8 x 8 pixels; it must be at least 263 x 281"},
+        {8, 9, false, false, "is 8 x 8 pixels; it must be at least 8 x 9"},
+    };
+    for (const auto& size : sizes) {
+        try {
+            RequireImageSize(good, bitmap, size.width, size.height, size.exact);
+            EXPECT_TRUE(size.fits) << size.says;
+        } catch (const ESkinImageError& e) {
+            EXPECT_FALSE(size.fits);
+            EXPECT_EQ(std::string(e.what()), "The image \"" + good + "\" " + size.says);
+        }
+    }
+    DeleteFileA(cut.c_str());
+    DeleteFileA(good.c_str());
+}
+
 namespace {
 
 struct Job {

@@ -90,4 +90,9 @@ bool RegAccessor::WriteString(const char* name, const std::string& value) const 
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
+bool RegAccessor::DeleteValue(const char* name) const {
+    const LONG status = RegDeleteValueA(m_key, name);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace kiln

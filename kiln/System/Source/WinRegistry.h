@@ -53,6 +53,8 @@ public:
     // Only string types; the first string of a multi-string, expandable strings unexpanded.
     bool ReadString(const char* name, std::string& value) const;
     bool WriteString(const char* name, const std::string& value) const;
+    // True also when there was no such value.
+    bool DeleteValue(const char* name) const;
 
 private:
     HKEY m_key = nullptr;

@@ -67,12 +67,16 @@ uint32_t LullLibDll::GetLevel() const {
     return level;
 }
 
+// The DLL's result is not to be relied on; a read that fails leaves the outputs as they were,
+// and no real pair is all bits set in both words.
 bool LullLibDll::GetPowerButtonSetting(uint32_t& action, uint32_t& eventCode) const {
-    action = 0;
-    eventCode = kInactiveEventCode;
-    if (!m_getPowerButtonSetting) return false;
-    m_getPowerButtonSetting(&action, &eventCode);
-    return true;
+    constexpr uint32_t kUnread = 0xFFFFFFFF;
+    uint32_t readAction = kUnread, readEventCode = kUnread;
+    if (m_getPowerButtonSetting) m_getPowerButtonSetting(&readAction, &readEventCode);
+    const bool read = readAction != kUnread || readEventCode != kUnread;
+    action = read ? readAction : 0;
+    eventCode = read ? readEventCode : kInactiveEventCode;
+    return read;
 }
 
 void LullLibDll::SetPowerButtonSetting(uint32_t action, uint32_t eventCode) const {

@@ -18,8 +18,8 @@ public:
     virtual bool IsLoaded() const = 0;
     virtual bool IsSupported() const = 0;
     virtual uint32_t GetLevel() const = 0;
-    // The outputs start as the pair "no action" (0, 0x80000000): a read that fails, or a missing
-    // DLL, can never be taken for an action someone gave the button. False without the DLL.
+    // False when the pair could not be read (a failing call or no DLL): the outputs then hold the
+    // pair "no action" (0, 0x80000000), which callers must not take for the button's state.
     virtual bool GetPowerButtonSetting(uint32_t& action, uint32_t& eventCode) const = 0;
     virtual void SetPowerButtonSetting(uint32_t action, uint32_t eventCode) const = 0;
 };

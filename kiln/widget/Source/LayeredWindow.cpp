@@ -113,7 +113,7 @@ BOOL PerPixelLayeredWindowBase::Apply(HWND window, TBitmap& bitmap) {
     if (m_useConstantAlpha) blend.SourceConstantAlpha = m_alpha;
     UpdateLayeredStyle(window, true, m_clickThrough);
     if (!has32Bits) return Push(window, h, blend);
-    const CriticalSection::Held pushing(m_pushing);
+    const SectionLock pushing(m_pushing);
     HBITMAP premultiplied = Premultiplied(h, bitmap.ChangeStamp());
     return premultiplied ? Push(window, premultiplied, blend) : FALSE;
 }

@@ -6,7 +6,7 @@
 #include "component/Bitmap.h"
 #include "component/Form.h"
 #include "component/GdiHandles.h"
-#include "component/Lock.h"
+#include "component/CriticalSection.h"
 #include "kiln/Graphics/Source/ColorValue.h"
 #include "kiln/widget/Source/TShapedForm.h"
 
