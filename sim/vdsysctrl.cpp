@@ -76,6 +76,14 @@ void Serve(HANDLE pipe, const Options& options) {
     FlushFileBuffers(pipe);
 }
 
+simfiles::OwnedHandle CreateInstance(const std::string& name) {
+    simfiles::OwnedHandle pipe = simfiles::Own(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
+                                                                PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                                                PIPE_UNLIMITED_INSTANCES, 8192, 8192, 0, nullptr));
+    if (!pipe) std::fprintf(stderr, "vdsysctrl: cannot create the pipe (error %lu)\n", GetLastError());
+    return pipe;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,15 +93,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = std::string("\\\\.\\PIPE\\") + kSysCtrlPipeName;
+    // The next instance exists before one is served and the served one is closed: with no instance
+    // at all, a caller's open fails at once instead of waiting its turn.
+    simfiles::OwnedHandle listening = CreateInstance(name);
+    if (!listening) return 1;
     for (;;) {
-        const simfiles::OwnedHandle pipe = simfiles::Own(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
-                                                                          PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                                                          PIPE_UNLIMITED_INSTANCES, 8192, 8192, 0, nullptr));
-        if (!pipe) {
-            std::fprintf(stderr, "vdsysctrl: cannot create the pipe (error %lu)\n", GetLastError());
-            return 1;
-        }
-        if (ConnectNamedPipe(pipe.get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) Serve(pipe.get(), options);
-        DisconnectNamedPipe(pipe.get());
+        const bool connected = ConnectNamedPipe(listening.get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+        simfiles::OwnedHandle next = CreateInstance(name);
+        if (!next) return 1;
+        if (connected) Serve(listening.get(), options);
+        DisconnectNamedPipe(listening.get());
+        listening = std::move(next);
     }
 }

@@ -63,6 +63,13 @@ inline void LeftButton(bool down) {
     Send(input);
 }
 
+inline void RightButton(bool down) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    Send(input);
+}
+
 inline void Key(WORD virtualKey, bool down) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
