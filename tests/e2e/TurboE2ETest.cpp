@@ -72,25 +72,12 @@ bool InsideVisible(HWND window, int x, int y) {
 // Pixels of the turbo tray image's red on the screen (the normal image is grey), outside the
 // on-screen display and the status window, whose images have red of their own.
 int RedPixelsOnScreen() {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint8_t> pixels(size_t(w) * h * 4);
-    GetDIBits(memory, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const realinput::ScreenImage screen = realinput::GrabScreen();
     const HWND osd = OsdWindow(), status = StatusWindow();
     int red = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const uint8_t* p = screen.At(x, y);
             if (p[2] > 180 && p[1] < 120 && p[0] < 110 && !InsideVisible(osd, x, y) && !InsideVisible(status, x, y)) ++red;
         }
     return red;

@@ -130,33 +130,20 @@ inline void ClickItem(HWND menu, const MenuLayout& layout, int index) {
     realinput::LeftButton(false);
 }
 
-// The screen as a 24-bit BMP file, for a person to look at.
+// The screen as a 32-bit BMP file, for a person to look at.
 inline bool SaveScreen(const std::string& path) {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    const DWORD stride = (DWORD(w) * 3 + 3) & ~3u;
-    std::vector<char> pixels(size_t(stride) * h);
-    BITMAPINFO info = {};
-    info.bmiHeader = header;
-    const int lines = GetDIBits(memory, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const realinput::ScreenImage image = realinput::GrabScreen();
+    if (image.pixels.empty()) return false;
+    const BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + DWORD(pixels.size());
+    file.bfSize = file.bfOffBits + DWORD(image.pixels.size());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof file);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(pixels.data(), std::streamsize(pixels.size()));
-    return lines == h && out.good();
+    out.write(reinterpret_cast<const char*>(image.pixels.data()), std::streamsize(image.pixels.size()));
+    return out.good();
 }
 
 }  // namespace winetray
