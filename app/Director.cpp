@@ -54,6 +54,27 @@ void Director::OnButtonPressed() {
     currentAction_->Press();
 }
 
+TrayMenuState Director::MenuState() {
+    TrayMenuState state;
+    state.turboOn = ports_.engine->IsTurboOn();
+    state.turboOffered = state.turboOn || ports_.powerButton->GetButtonAction() == 1;
+    state.startsWithWindows = ports_.autoStart->IsOn();
+    return state;
+}
+
+// "Settings" is the left click: the dialog's port does the rest.
+void Director::OnMenuSettings() { OnTrayClick(); }
+
+// A press from the menu. Turbo off stays possible after the button lost its turbo role, so the
+// machine can always be brought back to its normal settings.
+void Director::OnMenuTurbo() {
+    if (ports_.feedback->IsAnimating()) return;  // a switch is under way: dropped, as a press is
+    RefreshAction();
+    (ports_.engine->IsTurboOn() ? ActionForRole(1) : currentAction_)->Press();
+}
+
+void Director::OnMenuStartWithWindows() { ports_.autoStart->Set(!ports_.autoStart->IsOn()); }
+
 void Director::OnOcSettingsChanged() {
     ports_.engine->ClearTurbo();
     ports_.feedback->HideStatus();

@@ -16,6 +16,10 @@ public:
     void OnResume() override;
     void OnEndSession() override;
     void CheckPowerButtonConfig() override;
+    TrayMenuState MenuState() override;
+    void OnMenuSettings() override;
+    void OnMenuTurbo() override;
+    void OnMenuStartWithWindows() override;
 
     bool ValuesSaved() const { return valuesSaved_; }
     ButtonAction* CurrentAction() const { return currentAction_; }

@@ -36,6 +36,7 @@ public:
     virtual ClOcItemValueList& SuspendList() = 0;
     virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
     virtual void RestoreList(ClOcItemValueList& list) = 0;
+    virtual bool IsTurboOn() = 0;
     virtual void FinishForSessionEnd() = 0;
     virtual TurboStartup Startup() = 0;
     virtual std::vector<std::string> NotTaken() = 0;
@@ -75,6 +76,14 @@ public:
     virtual std::string Text(const std::string& key) = 0;
 };
 
+// Whether the program starts when the user logs on.
+class AutoStartPort {
+public:
+    virtual ~AutoStartPort() = default;
+    virtual bool IsOn() = 0;
+    virtual bool Set(bool on) = 0;
+};
+
 // The hidden main window: tray icon, tray image and check timer.
 class MainWindowPort {
 public:
@@ -94,6 +103,7 @@ struct DirectorPorts {
     WarningDialogPort* warningDialog = nullptr;
     TextsPort* texts = nullptr;
     MainWindowPort* mainWindow = nullptr;
+    AutoStartPort* autoStart = nullptr;
     ButtonAction* noneAction = nullptr;
     ButtonAction* turboAction = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/Director.h"
+#include "app/ProductPorts.h"
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
@@ -15,6 +16,8 @@ namespace {
 using ChangeWindowMessageFilterFn = BOOL(WINAPI*)(UINT message, DWORD flag);
 const auto g_ChangeWindowMessageFilter = ProcAddress<ChangeWindowMessageFilterFn>("user32.dll", "ChangeWindowMessageFilter");
 constexpr DWORD kMsgFltAdd = 1;
+// The tray component's mouse condition for the right button's release.
+constexpr uint8_t kRightButtonUp = 6;
 
 std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
     auto icon = std::make_unique<TIcon>();
@@ -43,6 +46,8 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     trayIcon_->SetHint("Vantor");
     trayIcon_->SetVisible(true);
     trayIcon_->SetBalloonIconType(2);
+    trayIcon_->PopupMenu = trayMenu_.Handle();
+    trayIcon_->PopupOn = kRightButtonUp;
     trayImages_[0] = LoadTrayImage("Z_Button.ico");
     trayImages_[1] = LoadTrayImage("Z_Button_red16.ico");
     trayIcon_->SetIcon(*trayImages_[0]);
@@ -124,12 +129,31 @@ bool TMainForm::WMUserCommand(WPARAM wParam) {
 
 bool TMainForm::WMUserIgnored(WPARAM wParam) { return HasBroadcastSignature(wParam); }
 
+bool TMainForm::WMInitMenuPopup(WPARAM wParam) {
+    if (reinterpret_cast<HMENU>(wParam) != trayMenu_.Handle()) return false;
+    trayMenu_.Update(Events().MenuState(), ProductTexts());
+    return true;
+}
+
+bool TMainForm::WMCommand(WPARAM wParam) {
+    switch (TrayMenu::CommandOf(wParam)) {
+    case TrayCommand::Settings: Events().OnMenuSettings(); return true;
+    case TrayCommand::Turbo: Events().OnMenuTurbo(); return true;
+    case TrayCommand::StartWithWindows: Events().OnMenuStartWithWindows(); return true;
+    case TrayCommand::Exit: return WMUserCommand(BroadcastSignature);  // the close command's own path
+    case TrayCommand::None: return false;
+    }
+    return false;
+}
+
 bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     switch (msg) {
     case WM_POWERBROADCAST:
         WMPowerBroadcast(wParam);
         result = TRUE;
         return true;
+    case WM_INITMENUPOPUP: return WMInitMenuPopup(wParam);
+    case WM_COMMAND: return WMCommand(wParam);
     case WM_ENDSESSION:
         if (wParam != FALSE) Events().OnEndSession();
         result = 0;

@@ -3,6 +3,7 @@
 // the outside world's messages (button broadcast, close command, suspend/resume) into calls
 // on the mode controller.
 #include "app/DirectorPorts.h"
+#include "app/TrayMenu.h"
 #include "component/Application.h"
 #include "component/Form.h"
 #include "component/Icon.h"
@@ -22,6 +23,11 @@ public:
     virtual void OnResume() = 0;
     virtual void OnEndSession() = 0;
     virtual void CheckPowerButtonConfig() = 0;
+    // The tray menu: its state when it opens, and its items but "Exit", which is the close command's.
+    virtual TrayMenuState MenuState() = 0;
+    virtual void OnMenuSettings() = 0;
+    virtual void OnMenuTurbo() = 0;
+    virtual void OnMenuStartWithWindows() = 0;
 };
 
 class TMainForm : public TForm, public MainWindowPort {
@@ -39,6 +45,7 @@ public:
     void ShowBalloon(const std::string& text) override;
 
     TsTrayIcon& TrayIcon() { return *trayIcon_; }
+    const TrayMenu& Menu() const { return trayMenu_; }
     UINT BroadcastMessageId() const { return broadcastId_; }
 
 protected:
@@ -54,10 +61,13 @@ private:
     void WMPowerBroadcast(WPARAM wParam);
     bool WMUserCommand(WPARAM wParam);
     bool WMUserIgnored(WPARAM wParam);
+    bool WMInitMenuPopup(WPARAM wParam);
+    bool WMCommand(WPARAM wParam);
 
     MainFormEvents* events_;
     TMulticastEvent<MSG&, bool&>::Subscription messageHook_;
     TTimer CheckTimer;
+    TrayMenu trayMenu_;
     std::unique_ptr<TsTrayIcon> trayIcon_;
     UINT broadcastId_ = 0;
     std::unique_ptr<TIcon> trayImages_[2];

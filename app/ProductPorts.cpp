@@ -5,6 +5,8 @@
 #include "app/Main.h"
 #include "app/PowerButtonSetting.h"
 #include "app/ProductPorts.h"
+#include "app/StartWithWindows.h"
+#include "component/ExeFolder.h"
 
 TextsPort& ProductTexts() {
     static auto* texts = new MultiLangTexts();
@@ -17,6 +19,7 @@ DirectorPorts ProductDirectorPorts() {
     static auto* warningDialog = new WarningDialogAdapter();
     static auto* engine = new TurboEngineAdapter(BtnContronLib::Instance());
     static auto* feedback = new FeedbackAdapter(OsdManipulator::Instance());
+    static auto* autoStart = new StartWithWindows(GetExePath());
 
     DirectorPorts ports;
     ports.powerButton = &PowerButtonSetting::Instance();
@@ -26,6 +29,7 @@ DirectorPorts ProductDirectorPorts() {
     ports.warningDialog = warningDialog;
     ports.texts = &ProductTexts();
     ports.mainWindow = g_MainForm;
+    ports.autoStart = autoStart;
     ports.noneAction = &BtnActionNone::Instance();
     ports.turboAction = &BtnActionTurbo::Instance();
     return ports;

@@ -17,6 +17,7 @@ public:
     ClOcItemValueList& SuspendList() override { return m_engine.SuspendList(); }
     void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
+    bool IsTurboOn() override { return m_engine.IsTurboOn(); }
     void FinishForSessionEnd() override { m_engine.FinishForSessionEnd(); }
     TurboStartup Startup() override { return m_engine.Startup(); }
     std::vector<std::string> NotTaken() override { return m_engine.NotTaken(); }

@@ -3,10 +3,15 @@
 #include "component/Errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+std::atomic<uint32_t> g_lastChangeStamp{0};
+
+uint32_t NextChangeStamp() { return ++g_lastChangeStamp; }
 
 int BitsPerPixel(TPixelFormat format) { return format == TPixelFormat::pf32bit ? 32 : 24; }
 
@@ -48,7 +53,7 @@ HDC TBitmap::BitmapCanvas::CreateHandle() {
     return dc_.get();
 }
 
-TBitmap::TBitmap() : canvas_(*this) {
+TBitmap::TBitmap() : canvas_(*this), changeStamp_(NextChangeStamp()) {
     canvas_.OnChange = [this] { Changed(); };
 }
 
@@ -132,5 +137,6 @@ void TBitmap::SetTransparentColor(TColor color) {
 }
 
 void TBitmap::Changed() {
+    changeStamp_ = NextChangeStamp();
     if (OnChange) OnChange(this);
 }

@@ -49,7 +49,11 @@ public:
     void SetTransparentColor(TColor color);
 
     std::function<void(TBitmap* sender)> OnChange;
+    // Whoever writes scan lines calls it when done: copies made from the pixels go by ChangeStamp.
     void Changed();
+    // Another value after every change the bitmap is told of, and never the same for two bitmaps:
+    // a copy of the pixels made under one stamp is current as long as the stamp stays.
+    uint32_t ChangeStamp() const { return changeStamp_; }
 
 private:
     class BitmapCanvas : public TCanvas {
@@ -77,4 +81,5 @@ private:
     int height_ = 0;
     TPixelFormat format_ = TPixelFormat::pf24bit;
     TColor fixedTransparentColor_ = clBlack;
+    uint32_t changeStamp_;
 };

@@ -4,7 +4,9 @@
 
 #include <vector>
 
-std::string GetModuleFolder(HMODULE module) {
+namespace {
+
+std::string ModulePath(HMODULE module) {
     std::vector<char> buffer(128);
     DWORD length = 0;
     for (;;) {
@@ -12,8 +14,14 @@ std::string GetModuleFolder(HMODULE module) {
         if (length != buffer.size()) break;
         buffer.resize(buffer.size() * 2);  // the name was cut: try a larger buffer
     }
-    return ExeFolderFromPath(std::string(buffer.data(), length));
+    return std::string(buffer.data(), length);
 }
+
+}  // namespace
+
+std::string GetModuleFolder(HMODULE module) { return ExeFolderFromPath(ModulePath(module)); }
+
+std::string GetExePath() { return ModulePath(nullptr); }
 
 std::string GetExeFolder() { return GetModuleFolder(nullptr); }
 

@@ -6,6 +6,8 @@
 std::string ExeFolderFromPath(const std::string& path);
 // A path that names one file wherever the current folder is: "X:\..." or "\\server\...".
 bool IsFullPath(const std::string& path);
+// The program file's full path, however long.
+std::string GetExePath();
 std::string GetExeFolder();
 std::string GetResourceFolder();
 

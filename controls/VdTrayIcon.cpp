@@ -69,7 +69,7 @@ void TsTrayIcon::PopupAt(int x, int y) {
     TForm* main = Application().MainForm();
     HWND owner = main != nullptr ? main->Handle() : window_.Handle();
     SetForegroundWindow(owner);
-    TrackPopupMenu(PopupMenu, 0, x, y, 0, owner, nullptr);
+    TrackPopupMenu(PopupMenu, TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);  // either button chooses an item
     PostMessageA(owner, WM_NULL, 0, 0);  // lets the menu close when the user clicks elsewhere
 }
 

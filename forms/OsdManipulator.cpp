@@ -1,9 +1,13 @@
 #include "forms/OsdManipulator.h"
 
 #include "component/Application.h"
+#include "component/DynamicLink.h"
+#include "component/Handles.h"
 #include "forms/OsdLayout.h"
 
 #include <mmsystem.h>
+
+#include <string>
 
 volatile LONG AnimationBusy = 0;
 
@@ -14,13 +18,48 @@ namespace {
 constexpr std::uint32_t kWarningHoldMs = 10000;
 constexpr std::uint8_t kStatusOpacity = 120;
 
+// The fade's clock: winmm's millisecond time and timer period, bound at the first fade from the
+// system folder. Imported, winmm.dll would load at every start of the program, and the COM
+// libraries it pulls in with it, for a fade that may never come. Without it the tick count serves.
+class FadeClock {
+public:
+    static const FadeClock& Instance() {
+        static const FadeClock* const clock = new FadeClock();  // lives until the process ends
+        return *clock;
+    }
+    DWORD Now() const { return m_timeGetTime ? m_timeGetTime() : GetTickCount(); }
+    bool RaisePeriod() const { return m_timeBeginPeriod && m_timeBeginPeriod(1) == TIMERR_NOERROR; }
+    void RestorePeriod() const { m_timeEndPeriod(1); }
+
+private:
+    using TimeFn = DWORD(WINAPI*)();
+    using PeriodFn = MMRESULT(WINAPI*)(UINT);
+
+    FadeClock() : m_winmm(LoadLibraryAt(SystemFile("winmm.dll"))) {
+        m_timeGetTime = ProcAddress<TimeFn>(m_winmm.get(), "timeGetTime");
+        m_timeBeginPeriod = ProcAddress<PeriodFn>(m_winmm.get(), "timeBeginPeriod");
+        m_timeEndPeriod = ProcAddress<PeriodFn>(m_winmm.get(), "timeEndPeriod");
+        if (!m_timeEndPeriod) m_timeBeginPeriod = nullptr;
+    }
+    static std::string SystemFile(const char* name) {
+        char folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        return std::string(folder, length < MAX_PATH ? length : 0) + "\\" + name;
+    }
+
+    UniqueModule m_winmm;
+    TimeFn m_timeGetTime = nullptr;
+    PeriodFn m_timeBeginPeriod = nullptr;
+    PeriodFn m_timeEndPeriod = nullptr;
+};
+
 // The fade sleeps between its steps; a 1 ms timer period lets it wake on the step boundary.
 // Held for one fade only, since a finer period costs the whole system power.
 class FadeTimerResolution {
 public:
-    FadeTimerResolution() : raised_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    FadeTimerResolution() : raised_(FadeClock::Instance().RaisePeriod()) {}
     ~FadeTimerResolution() {
-        if (raised_) timeEndPeriod(1);
+        if (raised_) FadeClock::Instance().RestorePeriod();
     }
     FadeTimerResolution(const FadeTimerResolution&) = delete;
     FadeTimerResolution& operator=(const FadeTimerResolution&) = delete;
@@ -59,7 +98,8 @@ void TOsdAnimationThread::Execute() {
 // resolution follows the timer period; GetTickCount moves in 10-16 ms ticks whatever it is.
 void TOsdAnimationThread::Fade(std::uint32_t maximum) {
     const FadeTimerResolution resolution;
-    const DWORD start = timeGetTime();
+    const FadeClock& clock = FadeClock::Instance();
+    const DWORD start = clock.Now();
     std::uint32_t elapsed = 0, last = 0;
     while (elapsed < kFadeMs) {
         const std::uint32_t step = elapsed / kFadeStepMs;
@@ -67,10 +107,10 @@ void TOsdAnimationThread::Fade(std::uint32_t maximum) {
             last = step;
             Apply(step, FadeValue(maximum, step, FadeOut), elapsed);
         }
-        const std::uint32_t now = timeGetTime() - start;
+        const std::uint32_t now = clock.Now() - start;
         const std::uint32_t next = (step + 1) * kFadeStepMs;
         if (now < next) Sleep(next - now);
-        elapsed = timeGetTime() - start;
+        elapsed = clock.Now() - start;
     }
 }
 

@@ -9,7 +9,8 @@ from pathlib import Path
 
 KEYS = ["PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
         "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
-        "SettingsNotTaken", "AndMore", "SavedNormalUnusable"]
+        "SettingsNotTaken", "AndMore", "SavedNormalUnusable",
+        "MenuSettings", "MenuTurboOn", "MenuTurboOff", "MenuStartWithWindows", "MenuExit"]
 
 # Balloon texts go into the tray record's 256 bytes with the item names filled in: each stays
 # well below that in its code page. "%1" and "%2" mark where the program puts its words.
@@ -38,6 +39,11 @@ LANGUAGES = {
         "SettingsNotTaken": "The board did not take these settings: %1",
         "AndMore": "%1 and %2 more",
         "SavedNormalUnusable": "The saved normal settings could not be used; the settings in force now count as normal.",
+        "MenuSettings": "Settings…",
+        "MenuTurboOn": "Turbo on",
+        "MenuTurboOff": "Turbo off",
+        "MenuStartWithWindows": "Start with Windows",
+        "MenuExit": "Exit",
     }),
     "Japanese": ("cp932", ["0411"], "11", {
         "PowerButtonAction": "電源ボタンの動作",
@@ -57,6 +63,11 @@ LANGUAGES = {
         "SettingsNotTaken": "次の設定はボードに適用されませんでした: %1",
         "AndMore": "%1 ほか %2 件",
         "SavedNormalUnusable": "保存された通常設定を使用できませんでした。現在の設定を通常設定とします。",
+        "MenuSettings": "設定…",
+        "MenuTurboOn": "ターボ オン",
+        "MenuTurboOff": "ターボ オフ",
+        "MenuStartWithWindows": "Windows と同時に起動",
+        "MenuExit": "終了",
     }),
     "French": ("cp1252", ["040C"], "0C", {
         "PowerButtonAction": "Rôle du bouton marche",
@@ -79,6 +90,11 @@ LANGUAGES = {
         "AndMore": "%1 et %2 autres",
         "SavedNormalUnusable": "Les réglages normaux enregistrés sont inutilisables ; "
                                "les réglages actuels deviennent les réglages normaux.",
+        "MenuSettings": "Paramètres…",
+        "MenuTurboOn": "Activer le turbo",
+        "MenuTurboOff": "Désactiver le turbo",
+        "MenuStartWithWindows": "Démarrer avec Windows",
+        "MenuExit": "Quitter",
     }),
     "German": ("cp1252", ["0407"], "07", {
         "PowerButtonAction": "Funktion der Netztaste",
@@ -101,6 +117,11 @@ LANGUAGES = {
         "AndMore": "%1 und %2 weitere",
         "SavedNormalUnusable": "Die gespeicherten normalen Einstellungen sind unbrauchbar; "
                                "die aktuellen Einstellungen gelten als normal.",
+        "MenuSettings": "Einstellungen…",
+        "MenuTurboOn": "Turbo ein",
+        "MenuTurboOff": "Turbo aus",
+        "MenuStartWithWindows": "Mit Windows starten",
+        "MenuExit": "Beenden",
     }),
     "Spanish": ("cp1252", ["040A"], "0A", {
         "PowerButtonAction": "Uso del botón de encendido",
@@ -123,6 +144,11 @@ LANGUAGES = {
         "AndMore": "%1 y %2 más",
         "SavedNormalUnusable": "No se pudieron usar los ajustes normales guardados; "
                                "los ajustes actuales pasan a ser los normales.",
+        "MenuSettings": "Configuración…",
+        "MenuTurboOn": "Activar turbo",
+        "MenuTurboOff": "Desactivar turbo",
+        "MenuStartWithWindows": "Iniciar con Windows",
+        "MenuExit": "Salir",
     }),
     # The primary id 04 alone cannot tell the two scripts apart; it stands for Simplified Chinese.
     "SimplifiedChinese": ("cp936", ["0804", "1004"], "04", {
@@ -143,6 +169,11 @@ LANGUAGES = {
         "SettingsNotTaken": "主板未接受以下设置：%1",
         "AndMore": "%1 及其他 %2 项",
         "SavedNormalUnusable": "无法使用已保存的正常设置，当前设置将作为正常设置。",
+        "MenuSettings": "设置…",
+        "MenuTurboOn": "开启 Turbo 加速",
+        "MenuTurboOff": "关闭 Turbo 加速",
+        "MenuStartWithWindows": "随 Windows 启动",
+        "MenuExit": "退出",
     }),
     "TraditionalChinese": ("cp950", ["0404", "0C04", "1404"], None, {
         "PowerButtonAction": "電源按鈕功能",
@@ -162,6 +193,11 @@ LANGUAGES = {
         "SettingsNotTaken": "主機板未接受下列設定：%1",
         "AndMore": "%1 及其他 %2 項",
         "SavedNormalUnusable": "無法使用已儲存的正常設定，目前的設定將作為正常設定。",
+        "MenuSettings": "設定…",
+        "MenuTurboOn": "開啟 Turbo 加速",
+        "MenuTurboOff": "關閉 Turbo 加速",
+        "MenuStartWithWindows": "隨 Windows 啟動",
+        "MenuExit": "結束",
     }),
     "Korean": ("cp949", ["0412"], "12", {
         "PowerButtonAction": "전원 버튼 동작",
@@ -181,6 +217,11 @@ LANGUAGES = {
         "SettingsNotTaken": "보드가 다음 설정을 적용하지 않았습니다: %1",
         "AndMore": "%1 외 %2개",
         "SavedNormalUnusable": "저장된 일반 설정을 사용할 수 없어 현재 설정을 일반 설정으로 사용합니다.",
+        "MenuSettings": "설정…",
+        "MenuTurboOn": "터보 켜기",
+        "MenuTurboOff": "터보 끄기",
+        "MenuStartWithWindows": "Windows 시작 시 실행",
+        "MenuExit": "종료",
     }),
     "Russian": ("cp1251", ["0419"], "19", {
         "PowerButtonAction": "Назначение кнопки питания",
@@ -201,6 +242,11 @@ LANGUAGES = {
         "SettingsNotTaken": "Плата не приняла эти настройки: %1",
         "AndMore": "%1 и ещё %2",
         "SavedNormalUnusable": "Сохранённые обычные настройки непригодны; текущие настройки считаются обычными.",
+        "MenuSettings": "Настройки…",
+        "MenuTurboOn": "Включить турбо",
+        "MenuTurboOff": "Выключить турбо",
+        "MenuStartWithWindows": "Запускать вместе с Windows",
+        "MenuExit": "Выход",
     }),
 }
 

@@ -1,8 +1,11 @@
-// Figures of one press under Wine:
+// Figures of the press under Wine:
 //  - the fade's steps: how late each applied step came after its 50 ms boundary, from the real
 //    forms and the real animation thread in this process, over several fades;
-//  - the real Vantor.exe on a virtual board: the CPU time it used during one 2.5 s fade and the
-//    time from the press to the first value written on the board.
+//  - the real Vantor.exe on a virtual board: the CPU time it used during the 2.5 s fade after
+//    each of several presses, and the time from the first press to the first value written;
+//  - the floor of that CPU time under this system: fade_floor.exe, a bare per-pixel window of the
+//    display's size faded 49 times with only its constant opacity changing, measured the same
+//    way in the same run, and the program's figure as a ratio to it.
 #include "component/Application.h"
 #include "forms/Osd.h"
 #include "forms/OsdLayout.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,19 +28,48 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 constexpr int kFades = 4;
+constexpr int kPresses = 4;
+constexpr double kFadeSpanMs = 2500;
 
-double Ms(const FILETIME& a, const FILETIME& b) {
-    ULARGE_INTEGER x, y;
-    x.LowPart = a.dwLowDateTime, x.HighPart = a.dwHighDateTime;
-    y.LowPart = b.dwLowDateTime, y.HighPart = b.dwHighDateTime;
-    return double(y.QuadPart - x.QuadPart) / 10000.0;
+std::string ReadWholeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+    CloseHandle(file);
+    return text;
 }
 
-double CpuMs(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(process, &created, &exited, &kernel, &user);
-    const FILETIME zero = {};
-    return Ms(zero, kernel) + Ms(zero, user);
+// Wine's GetProcessTimes leaves out threads of another process, such as the display's fade, so
+// CPU time is read from the Linux side, where Wine shows the root as drive Z:. The Linux
+// process of a Windows program carries the program's path in its command line.
+unsigned LinuxPidOf(const std::string& program) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    unsigned pid = 0;
+    do {
+        const std::string name = entry.cFileName;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (ReadWholeFile("Z:\\proc\\" + name + "\\cmdline").find(program) != std::string::npos) pid = unsigned(std::stoul(name));
+    } while (pid == 0 && FindNextFileA(search, &entry));
+    FindClose(search);
+    return pid;
+}
+
+// User and system time, fields 14 and 15 of /proc/<pid>/stat, in ticks of 10 ms.
+double CpuMs(unsigned linuxPid) {
+    const std::string stat = ReadWholeFile("Z:\\proc\\" + std::to_string(linuxPid) + "\\stat");
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stod(field);
+    return ticks * 10.0;
 }
 
 void MeasureSteps() {
@@ -56,6 +89,67 @@ void MeasureSteps() {
     std::printf("fade steps applied: %zu of %d (%d fades of 49 steps)\n", lateness.size(), kFades * 49, kFades);
     std::printf("step lateness after its 50 ms boundary: median %u ms, worst %u ms\n", lateness[lateness.size() / 2],
                 lateness.back());
+}
+
+double MsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+// fade_floor.exe beside the benchmark, for the life of the object.
+class FloorProcess {
+public:
+    FloorProcess() {
+        std::string line = "\"" + Path() + "\" turbo_on.png";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) return;
+        for (int i = 0; i < 400 && m_window == nullptr; ++i) {
+            m_window = FindWindowA("VantorFadeFloor", nullptr);
+            if (m_window == nullptr) Sleep(25);
+        }
+    }
+    ~FloorProcess() {
+        if (m_window != nullptr) PostMessageA(m_window, WM_CLOSE, 0, 0);
+        if (m_process.hProcess == nullptr) return;
+        WaitForSingleObject(m_process.hProcess, 5000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    FloorProcess(const FloorProcess&) = delete;
+    FloorProcess& operator=(const FloorProcess&) = delete;
+
+    static std::string Path() { return TestExeFolder() + "fade_floor.exe"; }
+    bool Started() const { return m_window != nullptr; }
+    void Fade() const { PostMessageA(m_window, WM_APP, 0, 0); }
+
+private:
+    PROCESS_INFORMATION m_process = {};
+    HWND m_window = nullptr;
+};
+
+// The CPU time a process spends in the 2.5 s after `start`; `whileWaiting` runs about every millisecond.
+template <typename Poll>
+double CpuDuringFade(unsigned process, double cpuBefore, const LARGE_INTEGER& start, Poll whileWaiting) {
+    while (MsSince(start) < kFadeSpanMs) {
+        whileWaiting(MsSince(start));
+        Sleep(1);
+    }
+    return CpuMs(process) - cpuBefore;
+}
+
+double Sum(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return sum;
+}
+
+void PrintFigures(const char* what, const std::vector<double>& figures) {
+    std::printf("%s:", what);
+    for (double f : figures) std::printf(" %.1f", f);
+    std::printf(" ms (mean %.1f ms, %.2f%% of 2500 ms)\n", Sum(figures) / double(figures.size()), Sum(figures) / double(figures.size()) / 25.0);
 }
 
 void SetDword(const char* name, DWORD value) { SHSetValueA(HKEY_CURRENT_USER, kSettingsKey, name, REG_DWORD, &value, sizeof value); }
@@ -80,37 +174,49 @@ void MeasurePress() {
     }
     {
         VantorProcess vantor;
-        if (!vantor.Started() || !vantor.RoundTrip()) {
-            std::printf("Vantor.exe did not start\n");
+        FloorProcess floor;
+        if (!vantor.Started() || !vantor.RoundTrip() || !floor.Started()) {
+            std::printf("Vantor.exe or fade_floor.exe did not start\n");
             return;
         }
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, vantor.ProcessId());
+        const unsigned process = LinuxPidOf(TestExeFolder() + "Vantor.exe"), floorProcess = LinuxPidOf(FloorProcess::Path());
+        if (process == 0 || floorProcess == 0) {
+            std::printf("the Linux processes of Vantor.exe and fade_floor.exe are not to be found\n");
+            return;
+        }
         // The same span without a press, for comparison.
         const double idleBefore = CpuMs(process);
         Sleep(2500);
         const double idleCpu = CpuMs(process) - idleBefore;
         machine.ClearJournal();
         const UINT broadcast = RegisterWindowMessageA("WM_VELD_BROADCAST_MESSAGE");
-        LARGE_INTEGER frequency, pressed, now;
-        QueryPerformanceFrequency(&frequency);
-        const double cpuBefore = CpuMs(process);
-        QueryPerformanceCounter(&pressed);
-        PostMessageA(HWND_BROADCAST, broadcast, 0x2255, 0);
-        double cpuFade = -1, switchMs = -1;
-        for (;;) {
-            QueryPerformanceCounter(&now);
-            const double ms = double(now.QuadPart - pressed.QuadPart) * 1000.0 / double(frequency.QuadPart);
-            if (cpuFade < 0 && ms >= 2500) cpuFade = CpuMs(process) - cpuBefore;
-            if (switchMs < 0 && !machine.ValueWrites().empty()) switchMs = ms;
-            if ((cpuFade >= 0 && switchMs >= 0) || ms > 10000) break;
-            Sleep(1);
+        std::vector<double> floorCpu, programCpu;
+        double switchMs = -1;
+        // Turbo on, off, on, off: each press fades the display and switches once the fade is over.
+        for (int i = 0; i < kPresses; ++i) {
+            LARGE_INTEGER start;
+            double before = CpuMs(floorProcess);
+            QueryPerformanceCounter(&start);
+            floor.Fade();
+            floorCpu.push_back(CpuDuringFade(floorProcess, before, start, [](double) {}));
+            Sleep(500);
+            before = CpuMs(process);
+            QueryPerformanceCounter(&start);
+            PostMessageA(HWND_BROADCAST, broadcast, 0x2255, 0);
+            programCpu.push_back(CpuDuringFade(process, before, start, [&](double ms) {
+                if (i == 0 && switchMs < 0 && !machine.ValueWrites().empty()) switchMs = ms;
+            }));
+            for (int wait = 0; i == 0 && switchMs < 0 && wait < 7500; ++wait) {
+                if (!machine.ValueWrites().empty()) switchMs = MsSince(start);
+                Sleep(1);
+            }
+            Sleep(1500);  // the switch, the service's notice, the status window
         }
         std::printf("Vantor.exe CPU time in 2.5 s without a press: %.1f ms\n", idleCpu);
-        std::printf("Vantor.exe CPU time during the first 2.5 s after the press: %.1f ms (%.2f%% of 2500 ms)\n", cpuFade,
-                    cpuFade / 25.0);
+        PrintFigures("fade floor, a bare per-pixel window faded in 49 steps, CPU time per fade", floorCpu);
+        PrintFigures("Vantor.exe CPU time during the 2.5 s after each press", programCpu);
+        std::printf("Vantor.exe's fade CPU time as a ratio to the floor: %.2f\n", Sum(programCpu) / Sum(floorCpu));
         std::printf("press to the first value written on the board: %.0f ms\n", switchMs);
-        Sleep(500);
-        CloseHandle(process);
         vantor.PostCloseCommand();
         vantor.WaitForExit(5000);
     }

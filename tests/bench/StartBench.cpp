@@ -1,114 +1,105 @@
-// Figures of the program's start under Wine: the time from starting Vantor.exe until its message
-// loop answers (every form made, the mode controller started), and its memory once started, read
-// from the Linux side (resident set and its peak), over several starts. Folders of other builds
-// may be given: the builds are then started in turn, so that a change of the machine's load
-// falls on all of them alike.
-#include "support/VantorProcess.h"
-#include "support/VirtualMachine.h"
+// The Windows side of scripts/bench-start.sh: starts a tray program and reports when its icon
+// reached the notification area, and sends a running one its close command.
+//
+//   bench_start start PROGRAM TITLE   start PROGRAM (beside this one); print "icon MS" once the
+//                                     notification area holds one icon more, or "window MS" once
+//                                     its "TMainForm" window titled TITLE exists if no icon comes,
+//                                     then "ready MS" once that window answers a message: the
+//                                     start-up is over and the message loop runs
+//   bench_start close TITLE           the close command to the "TMainForm" window titled TITLE;
+//                                     waits until the window is gone
+//   bench_start tray                  the notification area's icon windows, for a look
+#include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kStarts = 15;
+constexpr DWORD kWaitMs = 20000;
 
-double NowMs() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string program(path);
+    return program.substr(0, program.rfind('\\') + 1);
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return tolower(x) == tolower(y); });
-}
-
-// A "VmRSS:" style line of the Linux process that runs this program file, in kB; 0 when not found.
-long LinuxStatus(const std::string& program, const std::string& field) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    long value = 0;
-    do {
-        const std::string pid = found.cFileName;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream cmdline("Z:\\proc\\" + pid + "\\cmdline", std::ios::binary);
-        const std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-        // The Windows path is the process's first argument there; other programs of that name may run.
-        if (!EqualsNoCase(command.substr(0, command.find('\0')), program)) continue;
-        std::ifstream status("Z:\\proc\\" + pid + "\\status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field + ":", 0) == 0) value = std::stol(line.substr(field.size() + 1));
-    } while (value == 0 && FindNextFileA(search, &found));
-    FindClose(search);
-    return value;
-}
-
-struct Start {
-    double ms;
-    long rssKb;
-    long peakKb;
-};
-
-bool MeasureOnce(const std::string& folder, Start& start) {
-    const double begun = NowMs();
-    VantorProcess vantor(folder, VantorProcess::Wait::No);
-    HWND main = nullptr;
-    while (main == nullptr && NowMs() - begun < 20000 && vantor.Running()) {
-        main = FindWindowA("TMainForm", "Vantor");
-        if (main == nullptr) Sleep(2);
+// Without a desktop tray to dock into, Wine shows the notification area as a window of its own
+// with one child window per icon.
+int TrayIconCount(bool print = false) {
+    HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+    int count = 0;
+    for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        ++count;
+        if (!print) continue;
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        RECT rect;
+        GetWindowRect(child, &rect);
+        std::printf("%s %ldx%ld at %ld,%ld\n", name, rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top);
     }
-    DWORD_PTR result = 0;
-    if (main == nullptr || SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &result) == 0) return false;
-    start.ms = NowMs() - begun;
-    Sleep(300);  // settled
-    start.rssKb = LinuxStatus(folder + "Vantor.exe", "VmRSS");
-    start.peakKb = LinuxStatus(folder + "Vantor.exe", "VmHWM");
-    PostMessageA(main, WM_USER, 0x55, 0);
-    vantor.WaitForExit(10000);
-    return true;
+    return count;
 }
 
-template <typename T>
-T Median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+double MsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
-struct Figures {
-    std::vector<double> times;
-    std::vector<long> rss, peaks;
-};
+int Start(const std::string& program, const char* title) {
+    const int iconsBefore = TrayIconCount();
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string line = "\"" + ProgramFolder() + program + "\"";
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramFolder().c_str(), &startup, &process)) {
+        std::printf("cannot start %s\n", program.c_str());
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    double windowMs = -1, iconMs = -1;
+    while (iconMs < 0 && MsSince(start) < kWaitMs) {
+        if (windowMs < 0 && FindWindowA("TMainForm", title) != nullptr) windowMs = MsSince(start);
+        if (TrayIconCount() > iconsBefore) iconMs = MsSince(start);
+        if (windowMs >= 0 && MsSince(start) > windowMs + 5000) break;  // no icon to be seen
+        Sleep(1);
+    }
+    HWND window = FindWindowA("TMainForm", title);
+    DWORD_PTR answer = 0;
+    if (window == nullptr || !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &answer)) {
+        std::printf("%s did not start\n", program.c_str());
+        return 1;
+    }
+    if (iconMs >= 0)
+        std::printf("icon %.1f\n", iconMs);
+    else
+        std::printf("window %.1f\n", windowMs);
+    std::printf("ready %.1f\n", MsSince(start));
+    return 0;
+}
+
+int Close(const char* title) {
+    HWND window = FindWindowA("TMainForm", title);
+    if (window == nullptr) return 1;
+    PostMessageA(window, WM_USER, 0x55, 0);
+    for (DWORD waited = 0; waited < kWaitMs && IsWindow(window); waited += 10) Sleep(10);
+    return IsWindow(window) ? 1 : 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> folders(argv + 1, argv + argc);
-    if (folders.empty()) folders.push_back(TestExeFolder());
-    VirtualMachine machine;
-    std::vector<Figures> figures(folders.size());
-    for (int i = 0; i < kStarts; ++i)
-        for (size_t f = 0; f < folders.size(); ++f) {
-            Start start = {};
-            if (!MeasureOnce(folders[f], start)) {
-                std::printf("Vantor.exe did not start from %s\n", folders[f].c_str());
-                return 1;
-            }
-            figures[f].times.push_back(start.ms);
-            figures[f].rss.push_back(start.rssKb);
-            figures[f].peaks.push_back(start.peakKb);
-        }
-    for (size_t f = 0; f < folders.size(); ++f) {
-        const Figures& m = figures[f];
-        std::printf("%s\n", folders[f].c_str());
-        std::printf("  start to answering message loop: median %.0f ms, best %.0f ms, worst %.0f ms (%d starts)\n",
-                    Median(m.times), *std::min_element(m.times.begin(), m.times.end()),
-                    *std::max_element(m.times.begin(), m.times.end()), kStarts);
-        std::printf("  resident memory once started: median %ld kB, peak median %ld kB\n", Median(m.rss), Median(m.peaks));
-    }
-    return 0;
+    if (argc == 4 && std::strcmp(argv[1], "start") == 0) return Start(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "tray") == 0) return TrayIconCount(true) >= 0 ? 0 : 1;
+    std::fprintf(stderr, "usage: bench_start start PROGRAM TITLE | close TITLE | tray\n");
+    return 2;
 }

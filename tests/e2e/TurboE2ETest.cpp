@@ -2,7 +2,8 @@
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
 // suspend and resume, the end of the session, messages forged by another program, the turbo state
 // across the program's end, items the board refuses, the warning when something else gives the
-// power button its action back, and the settings dialog opened from the tray icon.
+// power button its action back, the settings dialog opened from the tray icon, and the tray menu
+// clicked with real input.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -13,6 +14,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/ProductPorts.h"
+#include "app/TrayMenu.h"
 #include "component/Application.h"
 #include "forms/VdMultiLang.h"
 #include "support/RealInput.h"
@@ -21,6 +24,7 @@
 #include "support/VantorProcess.h"
 #include "support/VirtualMachine.h"
 #include "WarningScreen.h"
+#include "support/WineTray.h"
 
 namespace {
 
@@ -72,25 +76,12 @@ bool InsideVisible(HWND window, int x, int y) {
 // Pixels of the turbo tray image's red on the screen (the normal image is grey), outside the
 // on-screen display and the status window, whose images have red of their own.
 int RedPixelsOnScreen() {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint8_t> pixels(size_t(w) * h * 4);
-    GetDIBits(memory, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const realinput::ScreenImage screen = realinput::GrabScreen();
     const HWND osd = OsdWindow(), status = StatusWindow();
     int red = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const uint8_t* p = screen.At(x, y);
             if (p[2] > 180 && p[1] < 120 && p[0] < 110 && !InsideVisible(osd, x, y) && !InsideVisible(status, x, y)) ++red;
         }
     return red;
@@ -190,20 +181,12 @@ std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorPr
 }
 
 
-// The settings dialog as a person reaches it: the tray icon in Wine's stand-alone notification
-// area (the first icon at its left edge), the dialog's controls where the dialog shows them.
-HWND TrayWindow() {
-    HWND tray = nullptr;
-    Eventually([&] { return (tray = FindWindowA(nullptr, "Wine System Tray")) != nullptr && IsWindowVisible(tray); }, 15000);
-    return tray;
-}
-
+// The settings dialog as a person reaches it: a left click on the tray icon, the dialog's
+// controls where the dialog shows them.
 void ClickTrayIcon() {
-    const HWND tray = TrayWindow();
+    const HWND tray = winetray::TrayWindow();
     ASSERT_NE(tray, nullptr);
-    const int half = GetSystemMetrics(SM_CXSMICON) / 2 + 2;
-    POINT icon = {half, half};
-    ClientToScreen(tray, &icon);
+    const POINT icon = winetray::FirstIconCentre(tray);
     realinput::ClickAt(icon.x, icon.y);
 }
 
@@ -897,6 +880,184 @@ TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared
     EXPECT_EQ(shadow.top, dialog.top);
     EXPECT_NE(GetWindowLongPtrA(settingShadow, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
 }
+
+// --- the tray menu, clicked with real input ---------------------------------------------------
+
+enum MenuItem { kSettingsItem = 0, kTurboItem = 1, kStartItem = 2, kExitItem = 4 };  // 3 is the separator
+
+// Where the program's menu shows its items: the same menu with the same texts, measured here.
+const winetray::MenuLayout& MenuItems() {
+    static const winetray::MenuLayout* layout = [] {
+        static TrayMenu shape;
+        MultiLangTexts texts;
+        shape.Update(TrayMenuState{false, true, false}, texts);
+        return new winetray::MenuLayout(shape.Handle());
+    }();
+    return *layout;
+}
+
+// The current user's Run value "Vantor": its type and text, type 0 when there is none.
+std::pair<DWORD, std::string> RunValue() {
+    char text[512] = {};
+    DWORD type = 0, size = sizeof text;
+    if (SHGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Vantor", &type, text, &size) !=
+        ERROR_SUCCESS)
+        return {0, ""};
+    return {type, text};
+}
+void SetRunValue(const std::string& text) {
+    SHSetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Vantor", REG_SZ, text.c_str(),
+                DWORD(text.size() + 1));
+}
+void RemoveRunValue() { SHDeleteValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Vantor"); }
+
+// Whole folders and files through the shell; `from` may list several, each ending in a zero.
+bool ShellFiles(UINT operation, const std::string& from, const std::string& to = "") {
+    std::string source = from + '\0', target = to + '\0';
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = operation;
+    op.pFrom = source.c_str();
+    op.pTo = to.empty() ? nullptr : target.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationA(&op) == 0;
+}
+
+// A copy of the program with its DLLs, images and texts, in a folder whose name holds spaces.
+class ProgramInSpacedFolder {
+public:
+    ProgramInSpacedFolder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "Vantor menu test\\";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        std::string from;
+        for (const char* item : {"Vantor.exe", "VdAcpi.dll", "Lull.dll", "imgrw.dll", "Resource", "LangFiles"})
+            from += TestExeFolder() + item + '\0';
+        from.pop_back();
+        copied_ = ShellFiles(FO_COPY, from, folder_);
+    }
+    ~ProgramInSpacedFolder() { ShellFiles(FO_DELETE, folder_.substr(0, folder_.size() - 1)); }
+    bool Copied() const { return copied_; }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    bool copied_ = false;
+};
+
+class TrayMenuOnTheBoard : public VantorOnTheBoard {
+protected:
+    TrayMenuOnTheBoard() { RemoveRunValue(); }
+    ~TrayMenuOnTheBoard() override { RemoveRunValue(); }
+    std::string Tool() const { return "\"" + TestExeFolder() + "vdbutton.exe\""; }
+
+    // A right click on the program's tray icon, then a left click on the item, as a person makes them.
+    static void Choose(const VantorProcess& vantor, MenuItem item) {
+        HWND menu = winetray::RightClickFirstIcon(vantor.ProcessId());
+        ASSERT_NE(menu, nullptr) << "no menu after the right click";
+        ASSERT_EQ(MenuItems().Items(), 5u) << "the menu's layout was not measured";
+        winetray::ClickItem(menu, MenuItems(), item);
+        ASSERT_TRUE(Eventually([&] { return winetray::ShownMenu(vantor.ProcessId()) == nullptr; })) << "the menu stayed open";
+    }
+};
+
+// The right click opens the menu (its screenshot is kept); "Turbo on" and "Turbo off" take the
+// press's path, fade first, then switch; "Settings" takes the left click's.
+TEST_P(TrayMenuOnTheBoard, RightClickOpensTheMenuAndItsTurboItemSwitchesAfterTheFade) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    machine.ClearJournal();
+
+    HWND menu = winetray::RightClickFirstIcon(vantor.ProcessId());
+    ASSERT_NE(menu, nullptr) << "no menu after the right click";
+    const std::string shots = TestExeFolder() + "..\\screenshots\\";
+    CreateDirectoryA(shots.c_str(), nullptr);
+    RECT shown = {};
+    GetWindowRect(menu, &shown);
+    const COLORREF face = GetSysColor(COLOR_MENU);
+    EXPECT_EQ(realinput::ScreenPixelOnceSettled(shown.right - 6, shown.top + MenuItems().ItemCentre(kExitItem).y, face), face)
+        << "the menu is drawn on the screen";
+    EXPECT_TRUE(winetray::SaveScreen(shots + "tray-menu.bmp")) << shots;
+    winetray::ClickItem(menu, MenuItems(), kTurboItem);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    EXPECT_TRUE(WritesBy(machine, vantor).empty()) << "nothing is written while the display fades";
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
+
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kTurboItem));  // "Turbo off" now
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+    EXPECT_FALSE(IsWindowVisible(StatusWindow()));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kNormalRequest}));
+
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kSettingsItem));
+    EXPECT_TRUE(Eventually(DialogReady, 15000)) << "the settings dialog opened";
+    EXPECT_EQ(service.Requests().size(), 2u);
+}
+
+// Someone gave the power button its action back while turbo was on: the button is no turbo
+// button any more, but the menu still brings the normal settings back.
+TEST_P(TrayMenuOnTheBoard, TurboOffStaysOfferedAfterThePowerButtonGotItsActionBack) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
+    machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
+    SetAllSchemes(1);
+    ASSERT_TRUE(Eventually([&] { return SettingValue(Hive(), "PowerButtonDisabled") == 1; }, 7000));
+
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kTurboItem));
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+    EXPECT_EQ(service.Requests(), (std::vector<std::string>{kTurboRequest, kNormalRequest}));
+}
+
+// "Exit" during a press's fade: the close command's path, so the program ends with 0 once the
+// whole switch is written.
+TEST_P(TrayMenuOnTheBoard, ExitDuringAFadeEndsTheProgramAfterTheWholeSwitch) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kExitItem));
+    DWORD code = 1;
+    EXPECT_TRUE(vantor.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
+}
+
+// The check mark is what the Run value holds: on, off, and a value left by a copy that moved.
+TEST_P(TrayMenuOnTheBoard, StartWithWindowsSetsAndClearsTheQuotedRunValue) {
+    ProgramInSpacedFolder copy;
+    ASSERT_TRUE(copy.Copied()) << copy.Folder();
+    VantorProcess vantor(copy.Folder());
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::pair<DWORD, std::string> on = {REG_SZ, "\"" + copy.Folder() + "Vantor.exe\""};
+    const std::pair<DWORD, std::string> off = {0, ""};
+
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kStartItem));
+    EXPECT_TRUE(Eventually([&] { return RunValue() == on; })) << RunValue().second;
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kStartItem));
+    EXPECT_TRUE(Eventually([&] { return RunValue() == off; })) << RunValue().second;
+    SetRunValue("\"C:\\Old place\\Vantor.exe\"");  // reads as unchecked: the click puts this copy in
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kStartItem));
+    EXPECT_TRUE(Eventually([&] { return RunValue() == on; })) << RunValue().second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, TrayMenuOnTheBoard, ::testing::Values(Generation::Vista),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Vista, TurboStateOnTheBoard, ::testing::Values(Generation::Vista),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });

@@ -53,7 +53,8 @@ inline Bytes ZlibStored(const Bytes& raw) {
     return out;
 }
 
-struct Spec {
+// A test image as raw samples, and the header fields that say how to read them.
+struct TestImage {
     std::uint32_t width, height;
     std::uint8_t depth, colourType;
     Bytes scanlines;     // packed samples of each row, without the filter byte
@@ -61,7 +62,7 @@ struct Spec {
     Bytes transparency;  // tRNS contents, if any
 };
 
-inline Bytes Build(const Spec& s) {
+inline Bytes Build(const TestImage& s) {
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     PutBig32(ihdr, s.width);

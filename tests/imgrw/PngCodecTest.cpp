@@ -8,7 +8,7 @@
 
 using pngtest::Build;
 using pngtest::Bytes;
-using pngtest::Spec;
+using pngtest::TestImage;
 
 namespace {
 
@@ -40,7 +40,7 @@ Decoded Decode(const Bytes& png) {
 TEST(DecodePng, EveryKindBecomesEightBitRgbOrRgba) {
     struct Case {
         const char* kind;
-        Spec spec;
+        TestImage image;
         std::uint32_t colorType;
         Bytes pixels;
     };
@@ -75,7 +75,7 @@ TEST(DecodePng, EveryKindBecomesEightBitRgbOrRgba) {
          {10, 20, 30, 128, 40, 50, 60, 255}},
     };
     for (const Case& c : cases) {
-        const Decoded d = Decode(Build(c.spec));
+        const Decoded d = Decode(Build(c.image));
         ASSERT_TRUE(d.ok) << c.kind;
         EXPECT_EQ(d.colorType, c.colorType) << c.kind;
         EXPECT_EQ(d.pixels, c.pixels) << c.kind;

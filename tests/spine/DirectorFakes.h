@@ -45,11 +45,13 @@ public:
     ClOcItemValueList restored;    // what the last restore wrote
     TurboStartup startup = TurboStartup::Normal;
     std::vector<std::string> notTaken;  // what the last restore's read-back names
+    bool turboOn = false;
     bool EnableLull() override { return j_.Add("EnableLull"), true; }
     void ClearTurbo() override { j_.Add("ClearTurbo"); }
     ClOcItemValueList& SuspendList() override { return suspendList_; }
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
+    bool IsTurboOn() override { return turboOn; }
     void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
     TurboStartup Startup() override { return startup; }
     std::vector<std::string> NotTaken() override { return notTaken; }
@@ -111,6 +113,17 @@ private:
     CallJournal& j_;
 };
 
+class FakeAutoStart : public AutoStartPort {
+public:
+    explicit FakeAutoStart(CallJournal& j) : j_(j) {}
+    bool on = false;
+    bool IsOn() override { return on; }
+    bool Set(bool value) override { return j_.Add(value ? "AutoStart(1)" : "AutoStart(0)"), on = value, true; }
+
+private:
+    CallJournal& j_;
+};
+
 class FakeAction : public ButtonAction {
 public:
     FakeAction(CallJournal& j, std::string name) : j_(j), name_(std::move(name)) {}
@@ -130,6 +143,7 @@ struct DirectorFakes {
     FakeWarning warning{journal};
     FakeTexts texts;
     FakeMainWindow mainWindow{journal};
+    FakeAutoStart autoStart{journal};
     FakeAction none{journal, "None"};
     FakeAction turbo{journal, "Turbo"};
 
@@ -142,6 +156,7 @@ struct DirectorFakes {
         ports.warningDialog = &warning;
         ports.texts = &texts;
         ports.mainWindow = &mainWindow;
+        ports.autoStart = &autoStart;
         ports.noneAction = &none;
         ports.turboAction = &turbo;
         return ports;

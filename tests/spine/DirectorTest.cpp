@@ -87,6 +87,77 @@ TEST_F(DirectorTest, TrayClickOpensTheSettingsDialog) {
     EXPECT_EQ(journal.calls.back(), "Setting.Open");
 }
 
+// The menu's "Settings" item is the left click: the same calls on the same collaborators.
+TEST_F(DirectorTest, MenuSettingsTakesTheTrayClicksPath) {
+    Director director = MakeDirector();
+    director.Start();
+    journal.calls.clear();
+    mainWindow.trayClick();
+    const std::vector<std::string> byClick = journal.calls;
+    journal.calls.clear();
+    director.OnMenuSettings();
+    EXPECT_EQ(journal.calls, byClick);
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"Setting.Open"});
+}
+
+TEST_F(DirectorTest, MenuStateFollowsTheEngineTheRoleAndTheRegistry) {
+    const struct {
+        bool turboOn;
+        uint32_t role;
+        bool autoStart;
+        bool offered;
+    } cases[] = {
+        {false, 1, false, true},   // "Turbo on" for the turbo button
+        {false, 0, true, false},   // the ordinary role: a press would do nothing, so the item is greyed
+        {true, 1, false, true},    // "Turbo off"
+        {true, 0, true, true},     // "Turbo off" even after the role was taken away
+    };
+    for (const auto& c : cases) {
+        engine.turboOn = c.turboOn;
+        power.role = c.role;
+        autoStart.on = c.autoStart;
+        const TrayMenuState state = MakeDirector().MenuState();
+        EXPECT_EQ(state.turboOn, c.turboOn);
+        EXPECT_EQ(state.turboOffered, c.offered) << c.turboOn << " role " << c.role;
+        EXPECT_EQ(state.startsWithWindows, c.autoStart);
+    }
+}
+
+// "Turbo on"/"Turbo off" is a press: dropped during a fade, the role's action otherwise, and the
+// turbo action whenever turbo is on, whatever the role.
+TEST_F(DirectorTest, MenuTurboIsAPressThatCanAlwaysEndTurbo) {
+    const struct {
+        bool animating;
+        bool turboOn;
+        uint32_t role;
+        const char* pressed;  // nullptr: nothing
+    } cases[] = {
+        {true, false, 1, nullptr}, {true, true, 1, nullptr},  {true, true, 0, nullptr},
+        {false, false, 1, "Turbo.Press"}, {false, true, 1, "Turbo.Press"}, {false, true, 0, "Turbo.Press"},
+        {false, false, 0, "None.Press"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.animating << c.turboOn << " role " << c.role);
+        journal.calls.clear();
+        feedback.animating = c.animating;
+        engine.turboOn = c.turboOn;
+        power.role = c.role;
+        Director director = MakeDirector();
+        director.OnMenuTurbo();
+        EXPECT_EQ(journal.Count("Turbo.Press") + journal.Count("None.Press"), c.pressed != nullptr ? 1 : 0);
+        if (c.pressed != nullptr) EXPECT_EQ(journal.calls.back(), c.pressed);
+    }
+}
+
+TEST_F(DirectorTest, MenuStartWithWindowsTurnsTheRegistrysStateOver) {
+    Director director = MakeDirector();
+    director.OnMenuStartWithWindows();
+    EXPECT_TRUE(autoStart.on);
+    director.OnMenuStartWithWindows();
+    EXPECT_FALSE(autoStart.on);
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"AutoStart(1)", "AutoStart(0)"}));
+}
+
 TEST_F(DirectorTest, PressRereadsTheRoleAndRunsItsAction) {
     Director director = MakeDirector();
     power.role = 1;

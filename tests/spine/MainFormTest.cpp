@@ -12,6 +12,8 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Applic
 
 struct RecordingEvents : MainFormEvents {
     int starts = 0, presses = 0, changes = 0, suspends = 0, resumes = 0, endings = 0, checks = 0;
+    int settings = 0, turbo = 0, autoStart = 0;
+    TrayMenuState state;
     void Start() override { ++starts; }
     void OnButtonPressed() override { ++presses; }
     void OnOcSettingsChanged() override { ++changes; }
@@ -19,6 +21,10 @@ struct RecordingEvents : MainFormEvents {
     void OnResume() override { ++resumes; }
     void OnEndSession() override { ++endings; }
     void CheckPowerButtonConfig() override { ++checks; }
+    TrayMenuState MenuState() override { return state; }
+    void OnMenuSettings() override { ++settings; }
+    void OnMenuTurbo() override { ++turbo; }
+    void OnMenuStartWithWindows() override { ++autoStart; }
 };
 
 class MainFormTest : public ::testing::Test {
@@ -104,6 +110,35 @@ TEST_F(MainFormTest, PostedSystemCloseToTheApplicationWindowIsSwallowed) {
     PumpMessages();
     EXPECT_TRUE(IsWindow(Application().Handle()));
     EXPECT_FALSE(Application().Terminated());
+}
+
+// The menu the tray's right button opens: refreshed from the mode controller as it opens, its
+// items routed to it (Exit is the close command's; the end-to-end tests end the program with it).
+TEST_F(MainFormTest, TrayMenuOpensOnTheRightButtonAndRoutesItsItems) {
+    EXPECT_EQ(form->TrayIcon().PopupMenu, form->Menu().Handle());
+    EXPECT_TRUE(TrayMouseConditionMet(form->TrayIcon().PopupOn, WM_RBUTTONUP));
+    EXPECT_FALSE(TrayMouseConditionMet(form->TrayIcon().PopupOn, WM_LBUTTONUP));
+
+    HMENU menu = form->Menu().Handle();
+    for (bool turboOn : {false, true}) {
+        events.state.turboOn = turboOn;
+        SendMessageA(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        char text[64] = {};
+        GetMenuStringA(menu, UINT(TrayCommand::Turbo), text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ(text, turboOn ? "Turbo off" : "Turbo on") << "from the language file";
+    }
+
+    const struct {
+        TrayCommand command;
+        int settings, turbo, autoStart;
+    } cases[] = {{TrayCommand::Settings, 1, 0, 0}, {TrayCommand::Turbo, 0, 1, 0}, {TrayCommand::StartWithWindows, 0, 0, 1}};
+    for (const auto& c : cases) {
+        events = RecordingEvents{};
+        SendMessageA(form->Handle(), WM_COMMAND, WPARAM(c.command), 0);
+        EXPECT_EQ(events.settings, c.settings);
+        EXPECT_EQ(events.turbo, c.turbo);
+        EXPECT_EQ(events.autoStart, c.autoStart);
+    }
 }
 
 TEST_F(MainFormTest, TrayIconIsUpWithItsTip) {

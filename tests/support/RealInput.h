@@ -5,7 +5,9 @@
 // has arrived, bounded, and check values, never times.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace realinput {
 
@@ -63,6 +65,13 @@ inline void LeftButton(bool down) {
     Send(input);
 }
 
+inline void RightButton(bool down) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    Send(input);
+}
+
 inline void Key(WORD virtualKey, bool down) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
@@ -83,6 +92,35 @@ inline COLORREF ScreenPixel(int x, int y) {
     const COLORREF colour = GetPixel(screen, x, y);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+// The whole screen as 32-bit pixels (blue, green, red, unused), rows from the top.
+struct ScreenImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+};
+
+inline ScreenImage GrabScreen() {
+    ScreenImage image;
+    image.width = GetSystemMetrics(SM_CXSCREEN);
+    image.height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, image.width, image.height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, image.width, image.height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    image.pixels.resize(size_t(image.width) * image.height * 4);
+    if (GetDIBits(memory, bitmap, 0, image.height, image.pixels.data(), &info, DIB_RGB_COLORS) != image.height)
+        image.pixels.clear();
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (image.pixels.empty()) image.width = image.height = 0;
+    return image;
 }
 
 // The X server shows a change a little after the call that made it.

@@ -1,12 +1,14 @@
 // The component layer's bitmap, canvas and font, and the program's bitmap blit and colour value.
 #include "component/Bitmap.h"
 #include "component/Errors.h"
+#include "component/ExeFolder.h"
 #include "gfx/Graphicutility.h"
 #include "kiln/Graphics/Source/ColorValue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -50,6 +52,35 @@ TEST(TBitmap, ResizingAndReformattingKeepThePixels) {
     EXPECT_EQ(PixelOf(bitmap, 4, 1), RGB(0, 0, 0)) << "new pixels are black";
     bitmap.SetPixelFormat(TPixelFormat::pf24bit);
     EXPECT_EQ(PixelOf(bitmap, 1, 0), RGB(1, 2, 3));
+}
+
+// Copies made from the pixels (the layered window's premultiplied one) are made again when the
+// stamp moves: on every change the bitmap is told of, never on reads, never shared by two bitmaps.
+TEST(TBitmap, ChangeStampMovesWithEveryChangeAndOnlyThen) {
+    TBitmap bitmap, other;
+    EXPECT_NE(bitmap.ChangeStamp(), other.ChangeStamp());
+    other.LoadFromFile(GetResourceFolder() + "close_n.bmp");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"SetPixelFormat", [&] { bitmap.SetPixelFormat(TPixelFormat::pf32bit); }, true},
+        {"SetSize", [&] { bitmap.SetSize(6, 4); }, true},
+        {"the same size again", [&] { bitmap.SetSize(6, 4); }, false},
+        {"a canvas fill", [&] { Fill(bitmap, RGB(1, 2, 3)); }, true},
+        {"reading scan lines, the handle and the pixels", [&] { bitmap.ScanLine(0); bitmap.Handle(); bitmap.Pixels(); bitmap.TransparentColor(); }, false},
+        {"Changed after writing a scan line", [&] { bitmap.ScanLine(1)[0] = 9; bitmap.Changed(); }, true},
+        {"Assign", [&] { bitmap.Assign(other); }, true},
+        {"LoadFromFile", [&] { bitmap.LoadFromFile(GetResourceFolder() + "close_n.bmp"); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint32_t before = bitmap.ChangeStamp();
+        step.act();
+        EXPECT_EQ(bitmap.ChangeStamp() != before, step.changes) << step.what;
+        EXPECT_NE(bitmap.ChangeStamp(), other.ChangeStamp()) << step.what;
+    }
 }
 
 TEST(TBitmap, AssignCopiesEverythingAndNotifies) {

@@ -286,20 +286,48 @@ TEST(PremultipliedCopy, ColoursTimesAlphaInACopy) {
     }
 }
 
-TEST(TPerPixelLayeredWindowMaker, FadeStepsKeepPerPixelTransparency) {
+// A per-pixel window over the backdrop showing the test skin at a constant opacity, as a fade does.
+struct FadingWindow {
+    FadingWindow() {
+        FillPerPixel(skin);
+        form.maker.SetUsePerPixelAlpha(true);
+        form.maker.SetUseConstantAlpha(true);
+        Place(form, 200, 150);
+    }
     Backdrop backdrop;
     PerPixelForm form;
     TBitmap skin;
-    FillPerPixel(skin);
-    form.maker.SetUsePerPixelAlpha(true);
-    form.maker.SetUseConstantAlpha(true);
-    Place(form, 200, 150);
+};
+
+TEST(TPerPixelLayeredWindowMaker, FadeStepsKeepPerPixelTransparency) {
+    FadingWindow window;
+    PerPixelForm& form = window.form;
+    TBitmap& skin = window.skin;
     for (int alpha : {0, 120, 255}) {
         form.maker.SetAlpha(static_cast<uint8_t>(alpha));
         ASSERT_TRUE(form.maker.Apply(&form, skin)) << alpha;
         EXPECT_EQ(ScreenPixelOnceSettled(230, 160, kBelow), kBelow) << "alpha-0 pixels at opacity " << alpha;
     }
     EXPECT_EQ(ScreenPixelOnceSettled(205, 160, RGB(10, 40, 220)), RGB(10, 40, 220)) << "at full opacity";
+}
+
+// Between pushes the window keeps its premultiplied copy: a fade step pushes it again, while a
+// bitmap that changed since is copied anew.
+TEST(TPerPixelLayeredWindowMaker, ABitmapChangedSinceTheLastPushIsCopiedAnew) {
+    FadingWindow window;
+    PerPixelForm& form = window.form;
+    TBitmap& skin = window.skin;
+    ASSERT_TRUE(form.maker.Apply(&form, skin));
+    EXPECT_EQ(ScreenPixelOnceSettled(205, 160, RGB(10, 40, 220)), RGB(10, 40, 220));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = skin.ScanLine(y) + x * 4;
+            p[0] = 0, p[1] = 200, p[2] = 200;
+        }
+    skin.Changed();
+    ASSERT_TRUE(form.maker.Apply(&form, skin));
+    EXPECT_EQ(ScreenPixelOnceSettled(205, 160, RGB(200, 200, 0)), RGB(200, 200, 0)) << "the changed pixels";
+    EXPECT_EQ(ScreenPixelOnceSettled(230, 160, kBelow), kBelow) << "alpha 0 still cut out";
 }
 
 // The shipped skins, as the dialogs will show them.

@@ -46,12 +46,12 @@ TEST(LoadPng, PixelsBecomeBlueFirstWithStraightAlpha) {
 }
 
 TEST(LoadPng, WithoutAlphaEveryPixelIsOpaque) {
-    struct Case { const char* kind; pngtest::Spec spec; };
+    struct Case { const char* kind; pngtest::TestImage image; };
     const Case cases[] = {{"rgb", {2, 2, 8, 2, Bytes(12, 0x40), {}, {}}},
                           {"grey", {2, 2, 8, 0, Bytes(4, 0x40), {}, {}}},
                           {"palette", {2, 2, 8, 3, Bytes(4, 0), {0x40, 0x40, 0x40}, {}}}};
     for (const Case& c : cases) {
-        const std::string path = TempFile("vantor-opaque.png", Build(c.spec));
+        const std::string path = TempFile("vantor-opaque.png", Build(c.image));
         TBitmap bitmap;
         LoadPng(path, bitmap);
         ASSERT_EQ(bitmap.Height(), 2) << c.kind;

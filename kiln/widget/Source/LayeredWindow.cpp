@@ -113,8 +113,17 @@ BOOL PerPixelLayeredWindowBase::Apply(HWND window, TBitmap& bitmap) {
     if (m_useConstantAlpha) blend.SourceConstantAlpha = m_alpha;
     UpdateLayeredStyle(window, true, m_clickThrough);
     if (!has32Bits) return Push(window, h, blend);
-    UniqueGdiObject premultiplied = PremultipliedCopy(h);
-    return premultiplied ? Push(window, static_cast<HBITMAP>(premultiplied.get()), blend) : FALSE;
+    const SectionLock pushing(m_pushing);
+    HBITMAP premultiplied = Premultiplied(h, bitmap.ChangeStamp());
+    return premultiplied ? Push(window, premultiplied, blend) : FALSE;
+}
+
+HBITMAP PerPixelLayeredWindowBase::Premultiplied(HBITMAP bitmap, std::uint32_t stamp) {
+    if (!m_premultiplied || stamp != m_premultipliedStamp) {
+        m_premultiplied = PremultipliedCopy(bitmap);
+        m_premultipliedStamp = stamp;
+    }
+    return static_cast<HBITMAP>(m_premultiplied.get());
 }
 
 BOOL PerPixelLayeredWindowBase::Push(HWND window, HBITMAP bitmap, const BLENDFUNCTION& blend) {

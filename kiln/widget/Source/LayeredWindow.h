@@ -6,6 +6,7 @@
 #include "component/Bitmap.h"
 #include "component/Form.h"
 #include "component/GdiHandles.h"
+#include "component/CriticalSection.h"
 #include "kiln/Graphics/Source/ColorValue.h"
 #include "kiln/widget/Source/TShapedForm.h"
 
@@ -67,7 +68,9 @@ public:
 
     bool IsEnabled() const { return m_updateLayeredWindow != nullptr; }
     BOOL Apply(TForm* form, TBitmap& bitmap) { return Apply(form->Handle(), bitmap); }
-    // The window takes the bitmap's pixels and size at its current position.
+    // The window takes the bitmap's pixels and size at its current position. A 32-bit bitmap goes
+    // as a premultiplied copy that is made again only when the bitmap has changed since, so a
+    // fade step that changes nothing but the constant opacity costs the push alone.
     BOOL Apply(HWND window, TBitmap& bitmap);
 
     void SetClickThrough(bool clickThrough) { m_clickThrough = clickThrough; }
@@ -80,12 +83,18 @@ protected:
 
 private:
     BOOL Push(HWND window, HBITMAP bitmap, const BLENDFUNCTION& blend);
+    // The premultiplied copy of the pixels behind `stamp`; null when the bitmap cannot be read.
+    HBITMAP Premultiplied(HBITMAP bitmap, std::uint32_t stamp);
 
     bool m_clickThrough = false;
     bool m_useConstantAlpha = false;
     std::uint8_t m_alpha = 255;
     bool m_usePerPixelAlpha = false;
     UpdateLayeredWindowFunction m_updateLayeredWindow;
+    UniqueGdiObject m_premultiplied;
+    std::uint32_t m_premultipliedStamp = 0;
+    // The GUI thread and the animation thread both push: the copy is replaced under this lock.
+    CriticalSection m_pushing;
 };
 
 class TPerPixelLayeredWindowMaker : public PerPixelLayeredWindowBase {

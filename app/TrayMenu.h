@@ -1,0 +1,27 @@
+#pragma once
+// The tray icon's right-click menu. Its items follow the program's state, asked for each time
+// the menu opens; their texts come from the language files then, so an edited file shows at once.
+#include "app/DirectorPorts.h"
+#include "component/Handles.h"
+
+#include <windows.h>
+
+enum class TrayCommand : UINT { None = 0, Settings = 1, Turbo, StartWithWindows, Exit };
+
+struct TrayMenuState {
+    bool turboOn = false;
+    bool turboOffered = false;  // off when turbo is on; on only while the button is the turbo button
+    bool startsWithWindows = false;
+};
+
+class TrayMenu {
+public:
+    TrayMenu();
+    HMENU Handle() const { return menu_.get(); }
+    void Update(const TrayMenuState& state, TextsPort& texts);
+    // The item a WM_COMMAND names, or None when it is not one of the menu's.
+    static TrayCommand CommandOf(WPARAM wParam);
+
+private:
+    UniqueMenu menu_;
+};
