@@ -1013,6 +1013,10 @@ TEST_P(TrayMenuOnTheBoard, TurboOffStaysOfferedAfterThePowerButtonGotItsActionBa
     machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
     SetAllSchemes(1);
     ASSERT_TRUE(Eventually([&] { return SettingValue(Hive(), "PowerButtonDisabled") == 1; }, 7000));
+    // The warning shows at the corner, over the notification area: its OK goes first.
+    ASSERT_TRUE(Eventually([] { return IsWindowVisible(WarningWindow()) != FALSE; }, 7000));
+    realinput::ClickAt(10 + 218 + 39, 10 + 170 + 10);
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(WarningWindow()); }, 3000));
 
     ASSERT_NO_FATAL_FAILURE(Choose(vantor, kTurboItem));
     ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));

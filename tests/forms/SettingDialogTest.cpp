@@ -1,7 +1,7 @@
 // The settings dialog driven in-process on the display, on the virtual board: opening and closing
 // through their animations (checked step by step), a Cancel while it still unrolls, the logo's
 // cross-fade (also when its image is missing), what Load shows and Apply stores, the profile list
-// from a real folder, and 200 openings without a leak.
+// from a real folder, and repeated openings without a leak.
 #include "forms/SettingAnimation.h"
 #include "forms/SettingLayout.h"
 #include "forms/SettingManipulator.h"
@@ -13,6 +13,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -84,7 +85,6 @@ DWORD ThreadsOfThisProcess() {
 class SettingDialog : public ::testing::Test {
 protected:
     SettingDialog() {
-        MakeForms();
         static bool initialized = false;
         if (!initialized) SettingManipulator::Instance().Initialize(store, [] { ++refreshes; });
         initialized = true;
@@ -114,7 +114,7 @@ protected:
     }
 
     VirtualMachine machine;
-    TSettingForm& form = *g_SettingForm;
+    TSettingForm& form = MakeForms();  // made before the constructor's body uses them
     static FakeStore store;
     static int refreshes;
 };
@@ -126,7 +126,8 @@ TEST_F(SettingDialog, OpensAtTheWorkAreasCornerFadingInTheStripThenUnrollingThre
     TLayoutExpandThread::OnStep = [&](const Step& s) {
         TBitmap& shown = form.Background.Picture.Bitmap;
         if (s.kind == StepKind::DrawBottom && StepsOf(StepKind::DrawBottom).empty())
-            stripCutOut = IsMagentaRow(shown, 77) && IsMagentaRow(shown, 372) && !IsMagentaRow(shown, 76) && !IsMagentaRow(shown, 0);
+            // Rows 40 to 76 are the skin's bottom band, whose own last row is the key colour.
+            stripCutOut = IsMagentaRow(shown, 77) && IsMagentaRow(shown, 372) && !IsMagentaRow(shown, 75) && !IsMagentaRow(shown, 0);
         g_steps.push_back(s);
     };
     ASSERT_TRUE(Open());
@@ -349,12 +350,19 @@ TEST(ProfileList, PresetsFirstThenTheOcFilesWithoutTheirExtensionWhateverTheirCo
     EXPECT_EQ(ListProfiles(presets, folder.path + "absent\\", 9, "x").items, presets) << "an unreadable folder lists the presets only";
 }
 
-TEST_F(SettingDialog, TwoHundredOpeningsLeakNoGdiOrUserObjectAndNoThread) {
+// A leak of one object an opening shows after a few; 200 openings take about 13 minutes under
+// Wine, so the suite makes 40 and VANTOR_DIALOG_OPENINGS asks for another count.
+int Openings() {
+    const char* count = std::getenv("VANTOR_DIALOG_OPENINGS");
+    return count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 40;
+}
+
+TEST_F(SettingDialog, RepeatedOpeningsLeakNoGdiOrUserObjectAndNoThread) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Close());
     SettleApp();
     const DWORD gdi = guiobjects::GdiObjects(), user = guiobjects::UserObjects(), threads = ThreadsOfThisProcess();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < Openings(); ++i) {
         ASSERT_TRUE(Open()) << i;
         ASSERT_TRUE(Close()) << i;
     }

@@ -43,8 +43,7 @@ std::pair<int, int> TransparentAndOpaque(const std::string& png) {
 
 class SettingForm : public ::testing::Test {
 protected:
-    void SetUp() override { MakeForms(); }
-    TSettingForm& form = (MakeForms(), *g_SettingForm);
+    TSettingForm& form = MakeForms();
 };
 
 TEST_F(SettingForm, EverySkinnedBitmapIsItsPngOverTheDialogSkinAtTheControlsPlace) {

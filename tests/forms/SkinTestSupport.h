@@ -29,7 +29,7 @@ public:
 
 // Main form, settings dialog, its shadow, warning dialog, its shadow; made once, never destroyed
 // (Wine takes seconds to take down a shown window without a window manager).
-inline void MakeForms() {
+inline TSettingForm& MakeForms() {
     static const bool made = [] {
         Application().Title = "skinned forms test";
         Application().Initialize();
@@ -42,6 +42,7 @@ inline void MakeForms() {
         return true;
     }();
     (void)made;
+    return *g_SettingForm;
 }
 
 // A 24-bit bitmap of the file in the resource folder.
@@ -103,12 +104,14 @@ namespace skintest {
 constexpr int kDialogLeft = 300;
 constexpr int kDialogTop = 40;
 
-// Through the application's own dispatch, so its message hooks see what arrives.
+// Through the application's own dispatch, so its message hooks see what arrives; a worker's
+// call handed to the GUI thread wakes the wait at once, so an animation runs at its own pace.
 inline bool PumpAppUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
         Application().ProcessMessages();
         if (done()) return true;
-        Sleep(20);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
     return done();
 }
@@ -122,8 +125,7 @@ inline void SettleApp() {
 
 // The settings dialog opened at full opacity at a fixed place, active, as after its animation.
 inline TSettingForm& OpenSettingForm() {
-    MakeForms();
-    TSettingForm& form = *g_SettingForm;
+    TSettingForm& form = MakeForms();
     SetWindowPos(form.Handle(), HWND_TOPMOST, kDialogLeft, kDialogTop, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     form.LayeredMaker().SetAlpha(255);
     form.LayeredMaker().Update();

@@ -37,7 +37,6 @@ RECT WindowRect(HWND window) {
 
 class WarningDialog : public ::testing::Test {
 protected:
-    void SetUp() override { MakeForms(); }
     void TearDown() override {
         dialog.Hide();
         SettleApp();
