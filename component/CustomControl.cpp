@@ -1,5 +1,7 @@
 #include "component/CustomControl.h"
 
+#include "component/DynamicLink.h"
+
 #include <algorithm>
 #include <commctrl.h>
 #include <vector>
@@ -11,6 +13,33 @@ UniqueRegion CopyRegion(HRGN region) {
     UniqueRegion copy(CreateRectRgn(0, 0, 0, 0));
     CombineRgn(copy.get(), region, nullptr, RGN_COPY);
     return copy;
+}
+
+using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+
+TOOLINFOA ToolInfo(HWND control, const std::string& hint) {
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = control;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = const_cast<char*>(hint.c_str());
+    return info;
+}
+
+// The common controls are loaded when the first tooltip is made, not at start: most runs never
+// rest the mouse on a control with a hint. The library stays for the life of the process.
+bool TooltipClassReady() {
+    static const bool ready = [] {
+        char folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return false;
+        const HMODULE library = LoadLibraryAt(std::string(folder) + "\\comctl32.dll").release();
+        const auto init = ProcAddress<InitCommonControlsExFn>(library, "InitCommonControlsEx");
+        const INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
+        return init != nullptr && init(&classes) != FALSE;
+    }();
+    return ready;
 }
 
 }  // namespace
@@ -122,28 +151,32 @@ void TCustomControl::ApplyRegion(bool redraw) {
     if (SetWindowRgn(Handle(), static_cast<HRGN>(copy.get()), redraw ? TRUE : FALSE) != 0) copy.release();
 }
 
-// One tooltip per control that shows a hint; it is fed the control's mouse messages.
+// One tooltip per control that shows a hint, made at the first mouse message that could show it;
+// it is fed the control's mouse messages.
 void TCustomControl::UpdateHint() {
-    if (Handle() == nullptr) return;
-    if (!showHint_ || hint_.empty()) {
+    if (!WantsHint()) {
         tooltip_.reset();
         return;
     }
-    TOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = Handle();
-    info.uId = reinterpret_cast<UINT_PTR>(Handle());
-    info.lpszText = const_cast<char*>(hint_.c_str());
-    if (tooltip_) {
-        SendMessageA(tooltip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
-        return;
-    }
-    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    TOOLINFOA info = ToolInfo(Handle(), hint_);
+    if (tooltip_) SendMessageA(tooltip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+bool TCustomControl::WantsHint() const { return Handle() != nullptr && showHint_ && !hint_.empty(); }
+
+void TCustomControl::MakeTooltip() {
+    if (!TooltipClassReady()) return;
     tooltip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
                                    0, 0, 0, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr));
+    TOOLINFOA info = ToolInfo(Handle(), hint_);
     if (tooltip_) SendMessageA(tooltip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TCustomControl::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!tooltip_ && WantsHint()) MakeTooltip();
+    if (!tooltip_) return;
+    MSG relayed = {Handle(), msg, wParam, lParam, 0, {0, 0}};
+    SendMessageA(tooltip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void TCustomControl::TrackMouseLeave() {
@@ -213,10 +246,7 @@ bool TCustomControl::KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
 // As a button does: the left button captures the mouse, and a release over the control that
 // follows a press on it is a click (before the release's own event).
 bool TCustomControl::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (tooltip_ && (msg == WM_MOUSEMOVE || FindMouseButtonMessage(msg) != nullptr)) {
-        MSG relayed = {Handle(), msg, wParam, lParam, 0, {0, 0}};
-        SendMessageA(tooltip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-    }
+    if (msg == WM_MOUSEMOVE || FindMouseButtonMessage(msg) != nullptr) RelayToTooltip(msg, wParam, lParam);
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     const TShiftState shift = ShiftFromMouseKeys(wParam);

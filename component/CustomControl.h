@@ -75,6 +75,9 @@ private:
     bool KeyMessage(UINT msg, WPARAM wParam);
     void SelectNextTabStop(bool backward);
     void UpdateHint();
+    bool WantsHint() const;
+    void MakeTooltip();
+    void RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam);
     void ApplyRegion(bool redraw);
 
     const char* className_;
