@@ -45,6 +45,8 @@ void TSettingShadowForm::Prepare() {
     windowMaker.SetUseConstantAlpha(true);
     LoadPng(GetResourceFolder() + "bg_shadow01.png", bitmap);
     kiln::BlackenOpaquePixels(bitmap.Pixels());
+    // Black where it shows and colour 0 where the PNG is fully transparent: already premultiplied.
+    windowMaker.SetSourcePremultiplied(true);
     bitmap.Changed();
     windowMaker.Apply(this, bitmap);
     FollowOwner(g_SettingForm->Handle());

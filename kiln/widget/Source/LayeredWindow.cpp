@@ -112,7 +112,7 @@ BOOL PerPixelLayeredWindowBase::Apply(HWND window, TBitmap& bitmap) {
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     if (m_useConstantAlpha) blend.SourceConstantAlpha = m_alpha;
     UpdateLayeredStyle(window, true, m_clickThrough);
-    if (!has32Bits) return Push(window, h, blend);
+    if (!has32Bits || m_sourcePremultiplied) return Push(window, h, blend);
     const SectionLock pushing(m_pushing);
     HBITMAP premultiplied = Premultiplied(h, bitmap.ChangeStamp());
     return premultiplied ? Push(window, premultiplied, blend) : FALSE;

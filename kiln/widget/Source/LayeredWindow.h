@@ -77,6 +77,8 @@ public:
     void SetUseConstantAlpha(bool use) { m_useConstantAlpha = use; }
     void SetAlpha(std::uint8_t alpha) { m_alpha = alpha; }
     void SetUsePerPixelAlpha(bool use) { m_usePerPixelAlpha = use; }
+    // A 32-bit bitmap whose colours are already multiplied by alpha is pushed as it is, without a copy.
+    void SetSourcePremultiplied(bool premultiplied) { m_sourcePremultiplied = premultiplied; }
 
 protected:
     virtual HBITMAP GetBitmapHandle(TBitmap& bitmap) = 0;
@@ -90,6 +92,7 @@ private:
     bool m_useConstantAlpha = false;
     std::uint8_t m_alpha = 255;
     bool m_usePerPixelAlpha = false;
+    bool m_sourcePremultiplied = false;
     UpdateLayeredWindowFunction m_updateLayeredWindow;
     UniqueGdiObject m_premultiplied;
     std::uint32_t m_premultipliedStamp = 0;
