@@ -10,10 +10,24 @@
 #include "forms/Status.h"
 #include "forms/Warndialog.h"
 #include "forms/Warnshadow.h"
+#include "gfx/PngReader.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
+
+// The forms after the main form, in their order. Their skins share PNG files: each is decoded once.
+TSettingShadowForm* CreateRemainingForms() {
+    const PngLoadCache sharedImages;
+    Application().CreateForm<TSettingForm>();
+    TSettingShadowForm* settingShadow = Application().CreateForm<TSettingShadowForm>();
+    Application().CreateForm<TStatusForm>();
+    Application().CreateForm<TOsdForm>();
+    Application().CreateForm<TPwrBtnChangeFrom>();
+    Application().CreateForm<TPwrBtnChangeShadow>();
+    return settingShadow;
 }
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     KeepCurrentFolderOutOfDllSearch();
@@ -25,12 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application().Title = "Vantor";
         Application().Initialize();
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
-        Application().CreateForm<TSettingForm>();
-        TSettingShadowForm* settingShadow = Application().CreateForm<TSettingShadowForm>();
-        Application().CreateForm<TStatusForm>();
-        Application().CreateForm<TOsdForm>();
-        Application().CreateForm<TPwrBtnChangeFrom>();
-        Application().CreateForm<TPwrBtnChangeShadow>();
+        TSettingShadowForm* settingShadow = CreateRemainingForms();
         mainForm->StartUp();
         settingShadow->Prepare();
         Application().Run();

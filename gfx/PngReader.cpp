@@ -5,6 +5,9 @@
 #include "gfx/PngPixels.h"
 #include "kiln/KilnAssert.h"
 
+#include <atomic>
+#include <cstring>
+
 namespace {
 
 int ReadFromStream(void* context, void* buffer, int count) { return static_cast<TFileStream*>(context)->Read(buffer, count); }
@@ -16,7 +19,57 @@ bool Plausible(const PngRecord& record) {
            record.Height <= kMaxSide;
 }
 
+std::atomic<PngLoadCache*> g_loadCache{nullptr};
+
+constexpr int kBytesPerPixel = 4;
+
+// Decodes the file, or copies what the calling thread's cache decoded before.
+bool ReadPngFile(const std::string& path, TBitmap& bitmap) {
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    PngLoadCache* cache = PngLoadCache::Current();
+    if (cache != nullptr && cache->CopyTo(path, bitmap)) return true;
+    TFileStream stream(path);
+    if (!PngManager::Instance().Read(stream, bitmap)) return false;
+    if (cache != nullptr) cache->Keep(path, bitmap);
+    return true;
+}
+
 }  // namespace
+
+PngLoadCache::PngLoadCache() : m_thread(GetCurrentThreadId()) {
+    PngLoadCache* expected = nullptr;
+    const bool first = g_loadCache.compare_exchange_strong(expected, this);
+    KILN_ASSERT(first);
+}
+
+PngLoadCache::~PngLoadCache() { g_loadCache = nullptr; }
+
+PngLoadCache* PngLoadCache::Current() {
+    PngLoadCache* cache = g_loadCache;
+    return cache != nullptr && cache->m_thread == GetCurrentThreadId() ? cache : nullptr;
+}
+
+bool PngLoadCache::CopyTo(const std::string& path, TBitmap& bitmap) const {
+    const auto found = m_images.find(path);
+    if (found == m_images.end()) return false;
+    const Image& image = found->second;
+    const size_t rowBytes = static_cast<size_t>(image.width) * kBytesPerPixel;
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    bitmap.SetSize(image.width, image.height);
+    const kiln::PixelSurface pixels = bitmap.Pixels();
+    for (int y = 0; y < image.height; ++y) std::memcpy(pixels.Row(y), &image.pixels[y * rowBytes], rowBytes);
+    bitmap.Changed();
+    return true;
+}
+
+void PngLoadCache::Keep(const std::string& path, const TBitmap& bitmap) {
+    const kiln::PixelSurface pixels = bitmap.Pixels();
+    KILN_ASSERT(pixels.BytesPerPixel == kBytesPerPixel);
+    const size_t rowBytes = static_cast<size_t>(pixels.Width) * kBytesPerPixel;
+    Image image{pixels.Width, pixels.Height, std::vector<std::uint8_t>(rowBytes * pixels.Height)};
+    for (int y = 0; y < pixels.Height; ++y) std::memcpy(&image.pixels[y * rowBytes], pixels.Row(y), rowBytes);
+    m_images[path] = std::move(image);
+}
 
 PngManager& PngManager::Instance() {
     static PngManager* manager = new PngManager();  // lives as long as the process
@@ -44,16 +97,10 @@ bool PngManager::Read(TFileStream& stream, TBitmap& bitmap) {
     return usable;
 }
 
-void LoadPng(const std::string& path, TBitmap& bitmap) {
-    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    TFileStream stream(path);
-    PngManager::Instance().Read(stream, bitmap);
-}
+void LoadPng(const std::string& path, TBitmap& bitmap) { ReadPngFile(path, bitmap); }
 
 void LoadSkinPng(const std::string& path, TBitmap& bitmap) {
-    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    TFileStream stream(path);
-    if (!PngManager::Instance().Read(stream, bitmap)) throw ESkinImageError("The image \"" + path + "\" cannot be read");
+    if (!ReadPngFile(path, bitmap)) throw ESkinImageError("The image \"" + path + "\" cannot be read");
 }
 
 void RequireImageSize(const std::string& path, const TBitmap& image, int width, int height, bool exact) {

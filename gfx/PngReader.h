@@ -6,7 +6,10 @@
 #include "component/Handles.h"
 #include "gfx/PngRecord.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class PngManager {
 public:
@@ -24,6 +27,33 @@ private:
     WritePngExFunction m_writePngEx;
     FreePngDataFunction m_freePngData;
     AllocatePngDataFunction m_allocatePngData;
+};
+
+// While one exists, the PNG loads below on the thread that made it decode each file once and copy
+// later loads of the same path from that: the start-up skins many controls from the same few files.
+// One at a time; it ends with its scope.
+class PngLoadCache {
+public:
+    PngLoadCache();
+    ~PngLoadCache();
+    PngLoadCache(const PngLoadCache&) = delete;
+    PngLoadCache& operator=(const PngLoadCache&) = delete;
+
+    // The cache of the calling thread, or null.
+    static PngLoadCache* Current();
+    // True, with the bitmap (32-bit) holding the image, when `path` was kept before.
+    bool CopyTo(const std::string& path, TBitmap& bitmap) const;
+    void Keep(const std::string& path, const TBitmap& bitmap);
+
+private:
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;  // rows of 32-bit pixels, straight alpha
+    };
+
+    DWORD m_thread;
+    std::map<std::string, Image> m_images;
 };
 
 // The bitmap becomes 32-bit and, when the file decodes, holds the image. Throws EFOpenError

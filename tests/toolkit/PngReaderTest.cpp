@@ -162,6 +162,51 @@ TEST(LoadPng, ThreadsDecodeDifferentFilesAtOnce) {
 
 namespace {
 
+DWORD WINAPI LoadOnOtherThread(void* bitmap) {
+    LoadPng(TempFile("vantor-cached.png", Build({1, 1, 8, 6, {9, 9, 9, 255}, {}, {}})), *static_cast<TBitmap*>(bitmap));
+    return 0;
+}
+
+}  // namespace
+
+// While the cache lasts, a path decoded once is copied from the first decode: the file changed
+// since is not read again, a file that did not decode is, and other threads read their files.
+TEST(PngLoadCache, LoadsOfOnePathCopyTheFirstDecodeUntilItEnds) {
+    const std::string path = TempFile("vantor-cached.png", Build({2, 1, 8, 6, {1, 2, 3, 4, 5, 6, 7, 0}, {}, {}}));
+    const std::string cut = TempFile("vantor-cached-cut.png", Bytes{0x89, 'P', 'N', 'G'});
+    TBitmap first, again, cutFirst, cutAgain, otherThread, after;
+    {
+        const PngLoadCache cache;
+        EXPECT_EQ(PngLoadCache::Current(), &cache);
+        LoadPng(path, first);
+        LoadPng(cut, cutFirst);
+        TempFile("vantor-cached.png", Build({1, 1, 8, 6, {9, 9, 9, 255}, {}, {}}));
+        TempFile("vantor-cached-cut.png", Build({1, 1, 8, 6, {8, 8, 8, 255}, {}, {}}));
+        again.SetSize(5, 5);
+        LoadPng(path, again);
+        LoadPng(cut, cutAgain);
+        HANDLE thread = CreateThread(nullptr, 0, LoadOnOtherThread, &otherThread, 0, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(PngLoadCache::Current(), nullptr);
+    LoadPng(path, after);
+    ASSERT_EQ(again.Width(), 2);
+    ASSERT_EQ(again.Height(), 1);
+    EXPECT_EQ(again.PixelFormat(), TPixelFormat::pf32bit);
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(Bytes32(again, x, 0), Bytes32(first, x, 0)) << x;
+    EXPECT_EQ(Bytes32(again, 0, 0), (std::vector<uint8_t>{3, 2, 1, 4}));
+    EXPECT_TRUE(cutFirst.Empty()) << "a file that does not decode is not kept";
+    EXPECT_EQ(Bytes32(cutAgain, 0, 0), (std::vector<uint8_t>{8, 8, 8, 255}));
+    EXPECT_EQ(Bytes32(otherThread, 0, 0), (std::vector<uint8_t>{9, 9, 9, 255}));
+    ASSERT_EQ(after.Width(), 1);
+    EXPECT_EQ(Bytes32(after, 0, 0), (std::vector<uint8_t>{9, 9, 9, 255}));
+    DeleteFileA(path.c_str());
+    DeleteFileA(cut.c_str());
+}
+
+namespace {
+
 int AppendBytes(void* context, const void* buffer, int count) {
     auto* out = static_cast<Bytes*>(context);
     out->insert(out->end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + count);
