@@ -68,12 +68,13 @@ click_in() {
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
 open_settings() { click_in "Wine System Tray" 10 10; }
-# The dialog's pixel colour at (x, y), as #RRGGBB.
-dialog_pixel() {
+# The dialog's pixels in column x from row y1 to y2, one "row #RRGGBB" line each, from one grab.
+dialog_column() {
   local id
   id=$(xdotool search --onlyvisible --name '^Setting$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  import -window root -crop "1x1+$((X + $1))+$((Y + $2))" txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+  import -window root -crop "1x$(($3 - $2 + 1))+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
+    awk -v top="$2" 'NR > 1 { split($1, at, /[,:]/); print at[2] + top, $3 }'
 }
 # The user clicks the tray icon, chooses "Turbo button", opens the profile box and picks "Turbo 10%",
 # and applies. With nothing stored the last preset, "Turbo 15%", is selected: its band in the
@@ -91,13 +92,8 @@ choose_turbo_role() {
   click_in Setting 219 267
   sleep 1
   snap 1c-settings-profile-list
-  local y top=0 height=0
-  for y in $(seq 270 372); do
-    if [ "$(dialog_pixel 80 "$y")" = "#8050C7" ]; then
-      [ "$top" -eq 0 ] && top=$y
-      height=$((height + 1))
-    fi
-  done
+  local top height
+  read -r top height < <(dialog_column 80 270 372 | awk '$2 == "#8050C7" { if (!n++) first = $1 } END { print first + 0, n + 0 }')
   if [ "$height" -eq 0 ]; then echo "the profile list did not open" >&2; return 1; fi
   click_in Setting 110 $((top - height / 2))
   sleep 0.5

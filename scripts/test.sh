@@ -13,8 +13,8 @@ export VANTOR_BUILD=${VANTOR_BUILD:-$root/build}
 
 . "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
-# Two desktops: the Wine tests mostly wait for their programs, so two run side by side beside
-# the native suite, which does the computing.
-wine_env_start "$VANTOR_BUILD/x86_64" 2
-ctest --test-dir "$VANTOR_BUILD/x86_64" --output-on-failure -j3 \
+# Four desktops: the Wine tests mostly wait for their programs and animations, so four run side
+# by side beside the native suite, which does the computing.
+wine_env_start "$VANTOR_BUILD/x86_64" 4
+ctest --test-dir "$VANTOR_BUILD/x86_64" --output-on-failure -j5 \
       --resource-spec-file "$VANTOR_DESKTOPS/resources.json" "$@"

@@ -181,6 +181,27 @@ std::vector<JournalEntry> WritesBy(const VirtualMachine& machine, const VantorPr
 }
 
 
+// Whole folders and files through the shell; `from` may list several, each ending in a zero.
+bool ShellFiles(UINT operation, const std::string& from, const std::string& to = "") {
+    std::string source = from + '\0', target = to + '\0';
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = operation;
+    op.pFrom = source.c_str();
+    op.pTo = to.empty() ? nullptr : target.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationA(&op) == 0;
+}
+
+// The folder the program lists and loads profile files from, made if missing; empty when unknown.
+std::string ProfileFolder() {
+    char common[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, common)))
+        return "";
+    const std::string folder = std::string(common) + "\\VELD OC Profiles";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 // The settings dialog as a person reaches it: a left click on the tray icon, the dialog's
 // controls where the dialog shows them.
 void ClickTrayIcon() {
@@ -441,10 +462,8 @@ TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
 // the service hears nothing, tray and status stay normal. Here a preset below the board's current
 // FSB, and a profile file of six bytes.
 TEST_P(VantorOnTheBoard, ProfileThatCannotBeUsedShowsTheWarningAndWritesNothing) {
-    char common[MAX_PATH] = {};
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, common)));
-    const std::string folder = std::string(common) + "\\VELD OC Profiles";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string folder = ProfileFolder();
+    ASSERT_FALSE(folder.empty());
     const std::string name = "six-bytes-" + std::to_string(GetCurrentProcessId());
     std::ofstream(folder + "\\" + name + ".oc", std::ios::binary) << std::string("VDOC\x01\x00", 6);
     for (const DWORD profileType : {1, 4}) {  // a preset; beyond the board's four presets, the named file
@@ -735,6 +754,47 @@ TEST_P(VantorOnTheBoard, TheTrayClickOpensTheDialogAndApplyStoresWhatWasChosen) 
     EXPECT_EQ(button(), ownAction);
 }
 
+// A profile another program saved into the profile folder is listed after the presets; chosen
+// with the keyboard in the open list and applied, it is the file the next press loads.
+TEST_P(VantorOnTheBoard, AProfileFileChosenInTheDialogIsWhatThePressLoads) {
+    const std::string folder = ProfileFolder();
+    ASSERT_FALSE(folder.empty());
+    ShellFiles(FO_DELETE, folder + "\\*.oc");  // only this test's file is listed
+    const std::string name = "Saved by the example " + std::to_string(GetCurrentProcessId());
+    const std::string file = folder + "\\" + name + ".oc";
+    const std::string example = "\"" + TestExeFolder() + "ClOcExample.exe\"";
+    const uint32_t dram = Values({kDram})[0];
+    ASSERT_NE(dram, 7u);
+    ASSERT_EQ(RunTool(example + " set dram 7"), 0);
+    ASSERT_EQ(RunTool(example + " save \"" + file + "\""), 0);
+    ASSERT_EQ(RunTool(example + " set dram " + std::to_string(dram)), 0);
+
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    ClickTrayIcon();
+    ASSERT_TRUE(Eventually(DialogReady, 15000));
+    ASSERT_TRUE(ChooseRole(113));
+    ClickMiddleOf(DialogChild("VdButton", 213, 261));  // the profile box's arrow
+    HWND list = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (list = DialogChild("TListBox")) != nullptr && IsWindowVisible(list); }));
+    // Nothing stored selects the last preset; Down chooses the item after it and closes the list.
+    realinput::Key(VK_DOWN, true);
+    realinput::Key(VK_DOWN, false);
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(list); }));
+    ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));  // Apply
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    char stored[MAX_PATH] = {};
+    DWORD size = sizeof stored;
+    SHGetValueA(Hive(), kSettingsKey, "ProfileName", nullptr, stored, &size);
+    EXPECT_EQ(std::string(stored), name);
+
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+    ASSERT_TRUE(Eventually(TurboShown, 10000));
+    EXPECT_EQ(Values({kDram})[0], 7u) << "the saved profile's DRAM voltage";
+    DeleteFileA(file.c_str());
+}
+
 // Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved
 // state is set aside, a balloon says so, and the settings in force are the normal ones.
 TEST_P(TurboStateOnTheBoard, ASettingChangedWhileItWasNotRunningSetsTheStateAside) {
@@ -910,17 +970,6 @@ void SetRunValue(const std::string& text) {
                 DWORD(text.size() + 1));
 }
 void RemoveRunValue() { SHDeleteValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Vantor"); }
-
-// Whole folders and files through the shell; `from` may list several, each ending in a zero.
-bool ShellFiles(UINT operation, const std::string& from, const std::string& to = "") {
-    std::string source = from + '\0', target = to + '\0';
-    SHFILEOPSTRUCTA op = {};
-    op.wFunc = operation;
-    op.pFrom = source.c_str();
-    op.pTo = to.empty() ? nullptr : target.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
-    return SHFileOperationA(&op) == 0;
-}
 
 // A copy of the program with its DLLs, images and texts, in a folder whose name holds spaces.
 class ProgramInSpacedFolder {
