@@ -307,6 +307,14 @@ protected:
         SetAllSchemes(1);
     }
     static void SetAllSchemes(DWORD action) { SetStandInSchemes({action, action, action}); }
+    // A press's switch into turbo was under way when the program was told to end: it ends with 0
+    // once the whole switch is written.
+    void ExpectEndedAfterTheSwitchIntoTurbo(VantorProcess& vantor) {
+        DWORD code = 1;
+        EXPECT_TRUE(vantor.WaitForExit(10000, &code));
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    }
 
     Generation generation;
     VantorGeneration vantorGeneration{GetParam()};
@@ -452,10 +460,7 @@ TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
     ASSERT_EQ(RunTool(tool + " press"), 0);
     ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
     ASSERT_EQ(RunTool(tool + " close"), 0);
-    DWORD code = 1;
-    EXPECT_TRUE(vantor.WaitForExit(10000, &code));
-    EXPECT_EQ(code, 0u);
-    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    ExpectEndedAfterTheSwitchIntoTurbo(vantor);
 }
 
 // A turbo profile that cannot be used gets the warning, held 10 s and faded: nothing is written,
@@ -871,13 +876,13 @@ TEST_P(VantorOnTheBoard, WarningShowsOncePerChangeAtTheCornerInTheUsersLanguageA
         const char* button;
         POINT centre;  // in the dialog
     };
-    for (const Hide& hide : {Hide{"OK", {218 + 39, 170 + 10}}, Hide{"close", {261 + 22, 9 + 10}}}) {
+    for (const Hide& hide : {Hide{"OK", kWarningOk}, Hide{"close", kWarningClose}}) {
         GiveActionBack();
         ASSERT_TRUE(Eventually([&] { return IsWindowVisible(warning) != FALSE; }, 7000)) << hide.button;
         ExpectWarningAtTheCorner(warning);
         const Pixels expected = ExpectedMessage(text, DEFAULT_CHARSET);
         EXPECT_TRUE(Eventually([&] { return MessageOnScreen().bgra == expected.bgra; }, 2000)) << hide.button;
-        realinput::ClickAt(10 + hide.centre.x, 10 + hide.centre.y);
+        ClickInWarning(hide.centre);
         EXPECT_TRUE(Eventually([&] { return !IsWindowVisible(warning); }, 3000)) << hide.button;
         // One warning for one change: the next checks find nothing new.
         Sleep(6000);
@@ -1059,12 +1064,11 @@ TEST_P(TrayMenuOnTheBoard, TurboOffStaysOfferedAfterThePowerButtonGotItsActionBa
     const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
     ASSERT_EQ(RunTool(Tool() + " press"), 0);
     ASSERT_TRUE(Eventually(TurboShown, 10000));
-    machine.SetLullState("support 1\nlevel 0\nbutton 2 0\n");
-    SetAllSchemes(1);
+    GiveActionBack();
     ASSERT_TRUE(Eventually([&] { return SettingValue(Hive(), "PowerButtonDisabled") == 1; }, 7000));
     // The warning shows at the corner, over the notification area: its OK goes first.
     ASSERT_TRUE(Eventually([] { return IsWindowVisible(WarningWindow()) != FALSE; }, 7000));
-    realinput::ClickAt(10 + 218 + 39, 10 + 170 + 10);
+    ClickInWarning(kWarningOk);
     ASSERT_TRUE(Eventually([] { return !IsWindowVisible(WarningWindow()); }, 3000));
 
     ASSERT_NO_FATAL_FAILURE(Choose(vantor, kTurboItem));
@@ -1083,10 +1087,7 @@ TEST_P(TrayMenuOnTheBoard, ExitDuringAFadeEndsTheProgramAfterTheWholeSwitch) {
     ASSERT_EQ(RunTool(Tool() + " press"), 0);
     ASSERT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
     ASSERT_NO_FATAL_FAILURE(Choose(vantor, kExitItem));
-    DWORD code = 1;
-    EXPECT_TRUE(vantor.WaitForExit(10000, &code));
-    EXPECT_EQ(code, 0u);
-    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    ExpectEndedAfterTheSwitchIntoTurbo(vantor);
     EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
 }
 

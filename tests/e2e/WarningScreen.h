@@ -31,6 +31,13 @@ inline Pixels ExpectedMessage(const Text& text, BYTE charset) {
 
 inline Pixels MessageOnScreen() { return ReadScreen(RECT{10 + 120, 10 + 48, 10 + 120 + 177, 10 + 48 + 105}); }
 
+// The middles of the warning's OK and close buttons, in the dialog.
+constexpr POINT kWarningOk = {218 + 39, 170 + 10};
+constexpr POINT kWarningClose = {261 + 22, 9 + 10};
+
+// A real click at a point of the warning where the program shows it, at (10, 10).
+inline void ClickInWarning(POINT point) { realinput::ClickAt(10 + point.x, 10 + point.y); }
+
 // The warning where the program put it: visible, top-most, at (10, 10), the dialog's size.
 inline void ExpectWarningAtTheCorner(HWND warning) {
     ASSERT_TRUE(IsWindowVisible(warning));
