@@ -48,6 +48,7 @@ void TBitmap::BitmapCanvas::Release() {
 }
 
 HDC TBitmap::BitmapCanvas::CreateHandle() {
+    owner_.MakeDib();
     dc_.reset(CreateCompatibleDC(nullptr));
     previous_ = owner_.dib_ ? SelectObject(dc_.get(), owner_.dib_.get()) : GetCurrentObject(dc_.get(), OBJ_BITMAP);
     return dc_.get();
@@ -61,21 +62,29 @@ int TBitmap::Stride() const { return ((width_ * BitsPerPixel(format_) + 31) / 32
 
 void TBitmap::Replace(int width, int height, TPixelFormat format, bool keepPixels) {
     const kiln::PixelSurface old = Pixels();
-    UniqueGdiObject oldDib = std::move(dib_);
+    const UniquePages oldMemory = std::move(memory_);
+    const UniqueGdiObject oldDib = std::move(dib_);
     canvas_.Release();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     format_ = format;
     bits_ = nullptr;
-    if (!Empty()) {
-        BITMAPINFO info = TopDownInfo(width_, height_, format_);
-        void* bits = nullptr;
-        dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!dib_) throw EComponentError("Cannot create a bitmap");
-        bits_ = static_cast<uint8_t*>(bits);
-        std::memset(bits_, 0, static_cast<size_t>(Stride()) * height_);
-        if (keepPixels && old.Bits != nullptr) CopyPixels(old, Pixels());
-    }
+    if (Empty()) return;
+    memory_.reset(VirtualAlloc(nullptr, static_cast<size_t>(Stride()) * height_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!memory_) throw EComponentError("Cannot create a bitmap");
+    bits_ = static_cast<uint8_t*>(memory_.get());
+    if (keepPixels && old.Bits != nullptr) CopyPixels(old, Pixels());
+}
+
+void TBitmap::MakeDib() {
+    if (dib_ || Empty()) return;
+    BITMAPINFO info = TopDownInfo(width_, height_, format_);
+    void* bits = nullptr;
+    dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib_) throw EComponentError("Cannot create a bitmap");
+    std::memcpy(bits, memory_.get(), static_cast<size_t>(Stride()) * height_);
+    memory_.reset();
+    bits_ = static_cast<uint8_t*>(bits);
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -92,13 +101,14 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 
 HBITMAP TBitmap::Handle() {
     canvas_.Release();
+    MakeDib();
     return static_cast<HBITMAP>(dib_.get());
 }
 
 uint8_t* TBitmap::ScanLine(int y) const { return Pixels().Row(y); }
 
 kiln::PixelSurface TBitmap::Pixels() const {
-    GdiFlush();
+    if (dib_) GdiFlush();
     return kiln::PixelSurface{bits_, Stride(), width_, height_, format_ == TPixelFormat::pf32bit ? 4 : 3};
 }
 

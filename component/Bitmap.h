@@ -1,8 +1,12 @@
 #pragma once
-// A 24- or 32-bit DIB section with a canvas, scan lines and change notification. Pixels are
-// stored top row first. The canvas keeps the bitmap selected into its own memory DC only until
-// someone else needs the handle, because a bitmap can be selected into one DC at a time.
+// A 24- or 32-bit bitmap with a canvas, scan lines and change notification. Pixels are stored top
+// row first, in memory of the bitmap's own until the system needs a handle (to draw, or to select
+// it elsewhere): from then on in a DIB section, because most skin pieces are only ever blended
+// and a DIB section costs a system call. The canvas keeps the bitmap selected into its own
+// memory DC only until someone else needs the handle, because a bitmap can be selected into one
+// DC at a time.
 #include "component/Canvas.h"
+#include "component/Handles.h"
 #include "kiln/Graphics/Source/PixelSurface.h"
 
 #include <cstdint>
@@ -34,7 +38,8 @@ public:
     HBITMAP Handle();
     TCanvas& Canvas() { return canvas_; }
     uint8_t* ScanLine(int y) const;
-    // The pixels, once the system has finished drawing into them.
+    // The pixels, once the system has finished drawing into them. They move when the bitmap
+    // first gets its handle (Handle, or drawing on the canvas) and when its size or format changes.
     kiln::PixelSurface Pixels() const;
 
     // Copies size, pixel format, pixels and transparency settings.
@@ -71,10 +76,14 @@ private:
     };
 
     int Stride() const;
-    // A new DIB section; with keepPixels the common part of the old pixels is copied over.
+    // New pixels in memory of their own; with keepPixels the common part of the old ones is
+    // copied over.
     void Replace(int width, int height, TPixelFormat format, bool keepPixels);
+    // Moves the pixels into a DIB section, once.
+    void MakeDib();
 
     BitmapCanvas canvas_;
+    UniquePages memory_;
     UniqueGdiObject dib_;
     uint8_t* bits_ = nullptr;
     int width_ = 0;

@@ -55,6 +55,11 @@ struct RegKeyTraits {
     static bool valid(HKEY h) { return h != nullptr; }
     static void close(HKEY h) { RegCloseKey(h); }
 };
+struct PagesTraits {
+    static void* invalid() { return nullptr; }
+    static bool valid(void* p) { return p != nullptr; }
+    static void close(void* p) { VirtualFree(p, 0, MEM_RELEASE); }
+};
 struct MenuTraits {
     static HMENU invalid() { return nullptr; }
     static bool valid(HMENU h) { return h != nullptr; }
@@ -67,3 +72,5 @@ using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
 using UniqueIcon = UniqueResource<HICON, IconTraits>;
 using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
 using UniqueRegKey = UniqueResource<HKEY, RegKeyTraits>;
+// Pages from VirtualAlloc: zero until written, given back to the system whole when released.
+using UniquePages = UniqueResource<void*, PagesTraits>;

@@ -258,3 +258,29 @@ TEST(BlackenOpaquePixels, OnlyFullyTransparentPixelsKeepTheirColour) {
     kiln::BlackenOpaquePixels(surface);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{10, 20, 30, 0, 0, 0, 0, 1, 0, 0, 0, 128, 0, 0, 0, 255}));
 }
+
+// A 4 x 3 source whose every byte tells where it came from; the destination starts at 0xEE, so
+// what no source pixel covers shows.
+TEST(CopyPixelRect, CopiesWhatLiesInsideTheSourceAndLeavesTheRest) {
+    struct Case {
+        kiln::PixelRect rect;
+        int destinationBytes;
+    };
+    for (const Case& c : {Case{{1, 1, 3, 3}, 3}, Case{{-1, -1, 2, 2}, 3}, Case{{2, 1, 6, 4}, 3}, Case{{1, 0, 3, 2}, 4},
+                          Case{{-3, 0, -1, 2}, 3}}) {
+        Image source(4, 3, 4);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) Write(source, x, y, Px{std::uint8_t(x), std::uint8_t(y), std::uint8_t(10 * x + y), 200});
+        Image destination(c.rect.Width(), c.rect.Height(), c.destinationBytes, 0xEE);
+        kiln::CopyPixelRect(source.surface, c.rect, destination.surface);
+        for (int y = 0; y < c.rect.Height(); ++y) {
+            for (int x = 0; x < c.rect.Width(); ++x) {
+                const int sx = c.rect.Left + x, sy = c.rect.Top + y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < 4 && sy < 3;
+                Px expected = inside ? Px{std::uint8_t(sx), std::uint8_t(sy), std::uint8_t(10 * sx + sy), 200} : Px{0xEE, 0xEE, 0xEE, 0xEE};
+                if (c.destinationBytes == 3) expected[3] = 0;
+                EXPECT_EQ(Read(destination, x, y), expected) << "rect " << c.rect.Left << "," << c.rect.Top << " pixel " << x << "," << y;
+            }
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kiln {
 namespace {
@@ -51,6 +52,19 @@ void AlphaBlendPixels(const PixelSurface* src, const PixelRect& rect, const Pixe
             std::uint8_t* d = destination.Pixel(offsetX + x - rect.Left, offsetY + y - rect.Top);
             const double p = opacity == 255 ? s[3] / 255.0 : s[3] / 255.0 * opacity / 255.0;
             for (int c = 0; c < 3; ++c) d[c] = Mix(d[c], s[c], p);
+        }
+    }
+}
+
+void CopyPixelRect(const PixelSurface& source, const PixelRect& rect, const PixelSurface& destination) {
+    const PixelRect inside{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, source.Width),
+                           std::min(rect.Bottom, source.Height)};
+    const int channels = source.BytesPerPixel == 4 && destination.BytesPerPixel == 4 ? 4 : 3;
+    const int endRow = std::min(inside.Bottom, rect.Top + destination.Height);
+    const int endColumn = std::min(inside.Right, rect.Left + destination.Width);
+    for (int y = inside.Top; y < endRow; ++y) {
+        for (int x = inside.Left; x < endColumn; ++x) {
+            std::memcpy(destination.Pixel(x - rect.Left, y - rect.Top), source.Pixel(x, y), static_cast<std::size_t>(channels));
         }
     }
 }

@@ -17,6 +17,11 @@ void BlendPixels(const PixelSurface& source, const PixelSurface& destination, st
 void AlphaBlendPixels(const PixelSurface* src, const PixelRect& rect, const PixelSurface& destination, int offsetX,
                       int offsetY, std::uint8_t opacity);
 
+// Copies the rectangle of the source, as far as it lies inside the source, to the destination
+// with the rectangle's corner at (0, 0), as a block copy between bitmaps does: all four bytes when
+// both are 32-bit, else blue, green and red. Destination pixels with no source pixel stay.
+void CopyPixelRect(const PixelSurface& source, const PixelRect& rect, const PixelSurface& destination);
+
 // A 32-bit shadow image made pure black and shaped by its alpha alone: every pixel whose alpha
 // is not 0 gets blue, green and red 0; fully transparent pixels keep their colour bytes.
 void BlackenOpaquePixels(const PixelSurface& surface);
