@@ -57,13 +57,11 @@ void AlphaBlendPixels(const PixelSurface* src, const PixelRect& rect, const Pixe
 }
 
 void CopyPixelRect(const PixelSurface& source, const PixelRect& rect, const PixelSurface& destination) {
-    const PixelRect inside{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, source.Width),
-                           std::min(rect.Bottom, source.Height)};
     const int channels = source.BytesPerPixel == 4 && destination.BytesPerPixel == 4 ? 4 : 3;
-    const int endRow = std::min(inside.Bottom, rect.Top + destination.Height);
-    const int endColumn = std::min(inside.Right, rect.Left + destination.Width);
-    for (int y = inside.Top; y < endRow; ++y) {
-        for (int x = inside.Left; x < endColumn; ++x) {
+    const int endRow = std::min({rect.Bottom, source.Height, rect.Top + destination.Height});
+    const int endColumn = std::min({rect.Right, source.Width, rect.Left + destination.Width});
+    for (int y = std::max(rect.Top, 0); y < endRow; ++y) {
+        for (int x = std::max(rect.Left, 0); x < endColumn; ++x) {
             std::memcpy(destination.Pixel(x - rect.Left, y - rect.Top), source.Pixel(x, y), static_cast<std::size_t>(channels));
         }
     }
