@@ -37,6 +37,7 @@ RatioShape ShapeOf(const VdOcRatio& ratio) {
     shape.writable = ratio.Usable();
     shape.perEntry = ratio.PerEntry();
     shape.entries = ratio.EntryCount();
+    shape.selector = ratio.SelectorPresent();
     return shape;
 }
 
@@ -75,16 +76,22 @@ bool FrugalModeOn() {
 
 std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written) {
     const VdOcRatio& ratio = VdOcRatio::Instance();
-    const ClOcItemValueList expected = ValuesAfterWrite(written, ShapeOf(ratio));
-    std::vector<uint32_t> ratioValues;
-    if (!expected.empty() && ItemKey(expected[0].id) == kRatioKey) ratio.ReadValues(ratioValues);  // the ratio comes first
+    const RatioShape shape = ShapeOf(ratio);
+    const ClOcItemValueList expected = ValuesAfterWrite(written, shape);
+    std::vector<uint32_t> listed, found;
+    for (const tagClOcItemValue& pair : expected)
+        if (ItemKey(pair.id) == kRatioKey) listed.push_back(pair.value);
+    if (!listed.empty()) ratio.ReadValues(found);
+    const std::vector<uint32_t> left = RatioLeftByWrite(listed, found, shape);
     std::vector<ItemReadBack> items;
     size_t entry = 0;
     for (const tagClOcItemValue& pair : expected) {
         ItemReadBack item{pair.id, pair.value, 0, false};
         if (ItemKey(pair.id) == kRatioKey) {
-            item.read = entry < ratioValues.size();
-            if (item.read) item.found = ratioValues[entry++];
+            item.wanted = left[entry];
+            item.read = entry < found.size();
+            if (item.read) item.found = found[entry];
+            ++entry;
         } else {
             item.read = ReadItemValue(pair.id, item.found);
         }

@@ -35,5 +35,6 @@ struct ItemReadBack {
 };
 
 // Reads back every item the clock-safe writer changes for this list (ValuesAfterWrite), the CPU
-// ratio entry by entry. Writes nothing but the ratio's entry selection, as every capture does.
+// ratio entry by entry against what the writer leaves in them (RatioLeftByWrite). Writes nothing
+// but the ratio's entry selection, as every capture does.
 std::vector<ItemReadBack> ReadBackWrites(const ClOcItemValueList& written);

@@ -48,3 +48,9 @@ ClOcItemValueList ValuesAfterWrite(const ClOcItemValueList& list, const RatioSha
     }
     return expected;
 }
+
+std::vector<uint32_t> RatioLeftByWrite(const std::vector<uint32_t>& listed, const std::vector<uint32_t>& found,
+                                       const RatioShape& ratio) {
+    if (!ratio.selector || listed.empty() || found == listed) return listed;
+    return std::vector<uint32_t>(listed.size(), listed.back());
+}

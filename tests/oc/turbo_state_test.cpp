@@ -149,4 +149,28 @@ TEST(ValuesAfterWrite, TheWritersRulesPerItem) {
     for (const auto& c : cases) EXPECT_TRUE(SamePairs(ValuesAfterWrite(c.list, c.ratio), c.expected)) << c.what;
 }
 
+// Entries that differ from one another: after any write the selector's entry 255 leaves the last
+// value in all of them; each keeps its own only where the board held the list's values already.
+TEST(RatioLeftByWrite, EveryEntryTakesTheLastValueOnceAnyEntryWasWritten) {
+    const RatioShape selected{kRatio, true, true, 4, true};
+    const RatioShape single{kRatio, true, true, 1, false};
+    const RatioShape shared{kRatio, true, false, 4, true};
+    using Values = std::vector<uint32_t>;
+    const struct {
+        const char* what;
+        Values listed, found;
+        RatioShape ratio;
+        Values left;
+    } cases[] = {
+        {"one entry written: all at the last value", {4, 4, 9, 4}, {4, 4, 4, 4}, selected, {4, 4, 4, 4}},
+        {"every entry its own value, all written", {5, 6, 7, 8}, {8, 8, 8, 8}, selected, {8, 8, 8, 8}},
+        {"the board held them already: nothing written", {5, 6, 7, 8}, {5, 6, 7, 8}, selected, {5, 6, 7, 8}},
+        {"a refused write: compared with what the writer leaves", {5, 6, 7, 8}, {4, 4, 4, 4}, selected, {8, 8, 8, 8}},
+        {"no selector: the one entry as listed", {7}, {3}, single, {7}},
+        {"one value for every entry", {6}, {2}, shared, {6}},
+        {"no ratio in the list", {}, {4, 4, 4, 4}, selected, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RatioLeftByWrite(c.listed, c.found, c.ratio), c.left) << c.what;
+}
+
 }  // namespace
