@@ -79,14 +79,18 @@ void AdvComboBox::BuildPanel(const ComboSkin& skin, int x, int y) {
     controls.push_back(std::move(list));
 }
 
+std::string AdvComboBox::ItemText(int index) const { return index < 0 ? std::string() : listBox->Item(index); }
+
 void AdvComboBox::ShowSelected(int index) {
-    textLabel->SetCaption(index < 0 ? std::string() : listBox->Item(index));
+    textLabel->SetCaption(ItemText(index));
     textLabel->BringToFront();
     if (OnChange) OnChange(listBox);
 }
 
+// The list's own selection may have changed without the box (emptying the list clears it), so
+// the label is compared too: the box never goes on showing an item that is gone.
 void AdvComboBox::SetItemIndex(int index) {
-    if (index == listBox->ItemIndex()) return;
+    if (index == listBox->ItemIndex() && textLabel->Caption() == ItemText(index)) return;
     listBox->SetItemIndex(index);
     ShowSelected(listBox->ItemIndex());
 }

@@ -58,6 +58,8 @@ public:
 
 private:
     void BuildPanel(const ComboSkin& skin, int x, int y);
+    // The item's text; empty for -1.
+    std::string ItemText(int index) const;
     void ShowSelected(int index);
     void PlacePanel();
     void ArrowClick();

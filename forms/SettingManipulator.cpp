@@ -140,9 +140,13 @@ void SettingManipulator::Apply() {
         break;
     }
     if (refreshAction_) refreshAction_();
+    // Nothing chosen: the stored profile's file is gone, and it stays the profile, so the next
+    // press says it is missing instead of applying another one.
     const int selection = form.ProfileBox->ItemIndex();
-    store_->SetProfileType(selection < 0 ? 0 : static_cast<uint32_t>(selection));
-    if (selection >= 0) store_->SetProfileName(form.ProfileBox->Text());
+    if (selection >= 0) {
+        store_->SetProfileType(static_cast<uint32_t>(selection));
+        store_->SetProfileName(form.ProfileBox->Text());
+    }
     form.ApplyButton.SetEnabled(false);
     Close();
 }

@@ -134,6 +134,25 @@ TEST_F(ProfileBox, SettingTheIndexReportsOnlyAChange) {
     }
 }
 
+// The dialog refills the box at every opening: a choice that is no longer listed leaves it empty,
+// and the same index over other items shows the new item.
+TEST_F(ProfileBox, RefilledItShowsOnlyWhatIsListed) {
+    box->SetItemIndex(2);
+    ASSERT_EQ(box->Text(), "Fast");
+    const struct {
+        std::vector<const char*> items;
+        int index;
+        const char* text;
+    } refills[] = {{{"Turbo 5%", "Turbo 10%"}, -1, ""}, {{"Turbo 5%", "Turbo 10%", "Quiet"}, 2, "Quiet"}, {{}, -1, ""}};
+    for (const auto& refill : refills) {
+        box->Items().Clear();
+        for (const char* item : refill.items) box->Items().Add(item);
+        box->SetItemIndex(refill.index);
+        EXPECT_EQ(box->Text(), refill.text) << refill.index;
+        EXPECT_EQ(box->ItemIndex(), refill.index);
+    }
+}
+
 TEST_F(ProfileBox, DisabledItKeepsItsChoiceButCannotOpen) {
     box->SetItemIndex(2);
     box->SetEnabled(false);

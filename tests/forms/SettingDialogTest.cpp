@@ -258,8 +258,8 @@ TEST_F(SettingDialog, LoadShowsTheStoreAndApplyWritesEverythingEvenWhatIsDisable
     const Case cases[] = {
         {"power role: the disabled boxes keep and store their values", powerRole, false,
          {"OsdEnabled=1", "StatusEnabled=0", "ButtonAction=0", "ProfileType=1", "ProfileName=" + firstPreset}},
-        {"a stored file that is gone: type 0, the name left alone", unknownFile, false,
-         {"OsdEnabled=0", "StatusEnabled=1", "ButtonAction=1", "ProfileType=0"}},
+        {"a stored file that is gone: the stored profile left alone", unknownFile, false,
+         {"OsdEnabled=0", "StatusEnabled=1", "ButtonAction=1"}},
         {"the turbo title chooses the turbo role", powerRole, true,
          {"OsdEnabled=1", "StatusEnabled=0", "ButtonAction=1", "ProfileType=1", "ProfileName=" + firstPreset}},
     };
@@ -289,7 +289,10 @@ TEST_F(SettingDialog, LoadShowsTheStoreAndApplyWritesEverythingEvenWhatIsDisable
         SettingManipulator::Instance().Apply();
         EXPECT_EQ(store.writes, c.written) << c.what;
         EXPECT_EQ(refreshes, 1) << c.what;
-        if (!c.written.empty() && c.stored.type >= presets) EXPECT_EQ(store.name, c.stored.name) << c.what;
+        if (c.stored.type >= presets) {
+            EXPECT_EQ(store.type, c.stored.type) << c.what;
+            EXPECT_EQ(store.name, c.stored.name) << c.what;
+        }
         ASSERT_TRUE(PumpAppUntil([] { return SettingManipulator::Instance().CurrentState() == SettingManipulator::State::Closed; }));
     }
 }
