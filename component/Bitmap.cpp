@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,6 +17,13 @@ std::atomic<uint32_t> g_lastChangeStamp{0};
 uint32_t NextChangeStamp() { return ++g_lastChangeStamp; }
 
 int BitsPerPixel(TPixelFormat format) { return format == TPixelFormat::pf32bit ? 32 : 24; }
+
+// Rows are padded to four bytes. A width whose row would not fit an int is refused.
+int StrideOf(int width, TPixelFormat format) {
+    const uint64_t stride = (uint64_t(width) * uint64_t(BitsPerPixel(format)) + 31) / 32 * 4;
+    if (stride > uint64_t(INT_MAX)) throw EComponentError("Cannot create a bitmap");
+    return int(stride);
+}
 
 BITMAPINFO TopDownInfo(int width, int height, TPixelFormat format) {
     BITMAPINFO info = {};
@@ -58,22 +68,29 @@ TBitmap::TBitmap() : canvas_(*this), changeStamp_(NextChangeStamp()) {
     canvas_.OnChange = [this] { Changed(); };
 }
 
-int TBitmap::Stride() const { return ((width_ * BitsPerPixel(format_) + 31) / 32) * 4; }
+int TBitmap::Stride() const { return StrideOf(width_, format_); }
 
+// New pixels are allocated before anything changes, so a bitmap whose allocation fails keeps
+// its size and its pixels.
 void TBitmap::Replace(int width, int height, TPixelFormat format, bool keepPixels) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    UniquePages memory;
+    if (width > 0 && height > 0) {
+        const uint64_t bytes = uint64_t(StrideOf(width, format)) * uint64_t(height);
+        if (bytes > SIZE_MAX) throw EComponentError("Cannot create a bitmap");
+        memory.reset(VirtualAlloc(nullptr, size_t(bytes), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!memory) throw EComponentError("Cannot create a bitmap");
+    }
     const kiln::PixelSurface old = Pixels();
-    const UniquePages oldMemory = std::move(memory_);
-    const UniqueGdiObject oldDib = std::move(dib_);
     canvas_.Release();
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
+    const UniquePages oldMemory = std::exchange(memory_, std::move(memory));
+    const UniqueGdiObject oldDib = std::move(dib_);
+    width_ = width;
+    height_ = height;
     format_ = format;
-    bits_ = nullptr;
-    if (Empty()) return;
-    memory_.reset(VirtualAlloc(nullptr, static_cast<size_t>(Stride()) * height_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!memory_) throw EComponentError("Cannot create a bitmap");
     bits_ = static_cast<uint8_t*>(memory_.get());
-    if (keepPixels && old.Bits != nullptr) CopyPixels(old, Pixels());
+    if (keepPixels && old.Bits != nullptr && bits_ != nullptr) CopyPixels(old, Pixels());
 }
 
 void TBitmap::MakeDib() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -56,6 +57,28 @@ TEST(TBitmap, ResizingAndReformattingKeepThePixels) {
 
 // Copies made from the pixels (the layered window's premultiplied one) are made again when the
 // stamp moves: on every change the bitmap is told of, never on reads, never shared by two bitmaps.
+// A size whose pixels cannot be had (a petabyte, and a row wider than an int counts) throws and
+// leaves the bitmap as it was, its pixels in memory of its own or in its handle's.
+TEST(TBitmap, ASizeThatCannotBeAllocatedKeepsTheSizeAndThePixels) {
+    for (bool handle : {false, true}) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(6, 3);
+        Fill(bitmap, RGB(10, 20, 30));
+        if (handle) ASSERT_NE(bitmap.Handle(), nullptr);
+        const uint32_t stamp = bitmap.ChangeStamp();
+        for (const SIZE size : {SIZE{1 << 28, 1 << 20}, SIZE{INT_MAX, 1}}) {
+            EXPECT_THROW(bitmap.SetSize(size.cx, size.cy), EComponentError) << size.cx;
+            EXPECT_EQ(bitmap.Width(), 6);
+            EXPECT_EQ(bitmap.Height(), 3);
+            EXPECT_EQ(PixelOf(bitmap, 5, 2), RGB(10, 20, 30));
+            EXPECT_EQ(bitmap.ChangeStamp(), stamp);
+        }
+        Fill(bitmap, RGB(40, 50, 60));  // still drawable
+        EXPECT_EQ(PixelOf(bitmap, 0, 0), RGB(40, 50, 60));
+    }
+}
+
 TEST(TBitmap, ChangeStampMovesWithEveryChangeAndOnlyThen) {
     TBitmap bitmap, other;
     EXPECT_NE(bitmap.ChangeStamp(), other.ChangeStamp());
