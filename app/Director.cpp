@@ -73,7 +73,11 @@ void Director::OnMenuTurbo() {
     (ports_.engine->IsTurboOn() ? ActionForRole(1) : currentAction_)->Press();
 }
 
-void Director::OnMenuStartWithWindows() { ports_.autoStart->Set(!ports_.autoStart->IsOn()); }
+// The menu's check mark reads the registry again; a change it refused is said in a balloon.
+void Director::OnMenuStartWithWindows() {
+    if (!ports_.autoStart->Set(!ports_.autoStart->IsOn()))
+        ports_.mainWindow->ShowBalloon(ports_.texts->Text("StartWithWindowsUnchanged"));
+}
 
 void Director::OnOcSettingsChanged() {
     ports_.engine->ClearTurbo();

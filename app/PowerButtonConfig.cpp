@@ -35,7 +35,7 @@ std::optional<uint32_t> ReadOptionalDword(const kiln::RegAccessor& key, const ch
 Backup ReadBackupFrom(HKEY root) {
     Backup backup;
     kiln::RegAccessor key;
-    if (!key.Open(root, kSettingsKeyPath, true)) return backup;
+    if (!key.Open(root, kSettingsKeyPath, false, KEY_READ)) return backup;
     const std::optional<uint32_t> action = ReadOptionalDword(key, "PowerButtonAction");
     const std::optional<uint32_t> eventCode = ReadOptionalDword(key, "PowerButtonEventCode");
     if (action && eventCode) backup.pair = Pair{*action, *eventCode};
@@ -50,7 +50,7 @@ bool WriteOptionalDword(const kiln::RegAccessor& key, const char* name, const st
 // A pair that cannot be stored whole leaves the earlier backup's pair out of use.
 void WriteBackupTo(HKEY root, const Backup& backup) {
     kiln::RegAccessor key;
-    if (!key.Open(root, kSettingsKeyPath, true)) return;
+    if (!key.Open(root, kSettingsKeyPath, true, KEY_SET_VALUE)) return;
     if (backup.pair) {
         key.WriteDword("PowerButtonAction", backup.pair->action);
         key.WriteDword("PowerButtonEventCode", backup.pair->eventCode);
@@ -92,7 +92,7 @@ void TakeActionAwayNow() {
 bool PowerButtonSetting::ActionTakenAway() {
     kiln::RegAccessor key;
     DWORD flag = 1;
-    return key.Open(SettingsHive(), kSettingsKeyPath, true) && key.ReadDword("PowerButtonDisabled", flag) && flag == 0;
+    return key.Open(SettingsHive(), kSettingsKeyPath, false, KEY_READ) && key.ReadDword("PowerButtonDisabled", flag) && flag == 0;
 }
 
 // An unread button is not known to act: the stored role then stands.

@@ -5,14 +5,15 @@
 
 namespace {
 
+// Reads ask for reading only, so settings that policy keeps the user from changing still read.
 bool ReadDwordSetting(const char* name, DWORD& value) {
     kiln::RegAccessor key;
-    return key.Open(SettingsHive(), kSettingsKeyPath, true) && key.ReadDword(name, value);
+    return key.Open(SettingsHive(), kSettingsKeyPath, false, KEY_READ) && key.ReadDword(name, value);
 }
 
 void WriteDwordSetting(const char* name, DWORD value) {
     kiln::RegAccessor key;
-    if (key.Open(SettingsHive(), kSettingsKeyPath, true)) key.WriteDword(name, value);
+    if (key.Open(SettingsHive(), kSettingsKeyPath, true, KEY_SET_VALUE)) key.WriteDword(name, value);
 }
 
 bool ReadFlagSetting(const char* name, bool missing) {
@@ -47,7 +48,7 @@ uint32_t PowerButtonSetting::GetButtonAction() {
 
 void PowerButtonSetting::SetButtonAction(uint32_t role) {
     kiln::RegAccessor key;
-    if (!key.Open(SettingsHive(), kSettingsKeyPath, true)) return;
+    if (!key.Open(SettingsHive(), kSettingsKeyPath, true, KEY_SET_VALUE)) return;
     if (role == 0) {
         RestorePowerButton();
         return;
@@ -73,13 +74,13 @@ void PowerButtonSetting::SetProfileType(uint32_t type) { WriteDwordSetting("Prof
 std::string PowerButtonSetting::GetProfileName() {
     kiln::RegAccessor key;
     std::string name;
-    if (!key.Open(SettingsHive(), kSettingsKeyPath, true) || !key.ReadString("ProfileName", name)) return {};
+    if (!key.Open(SettingsHive(), kSettingsKeyPath, false, KEY_READ) || !key.ReadString("ProfileName", name)) return {};
     return name;
 }
 
 void PowerButtonSetting::SetProfileName(const std::string& name) {
     kiln::RegAccessor key;
-    if (key.Open(SettingsHive(), kSettingsKeyPath, true)) key.WriteString("ProfileName", name);
+    if (key.Open(SettingsHive(), kSettingsKeyPath, true, KEY_SET_VALUE)) key.WriteString("ProfileName", name);
 }
 
 bool PowerButtonSetting::GetPowerButtonDisabled() { return ReadFlagSetting("PowerButtonDisabled", false); }

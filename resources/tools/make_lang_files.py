@@ -9,12 +9,12 @@ from pathlib import Path
 
 KEYS = ["PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
         "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
-        "SettingsNotTaken", "AndMore", "SavedNormalUnusable",
+        "SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged",
         "MenuSettings", "MenuTurboOn", "MenuTurboOff", "MenuStartWithWindows", "MenuExit"]
 
 # Balloon texts go into the tray record's 256 bytes with the item names filled in: each stays
 # well below that in its code page. "%1" and "%2" mark where the program puts its words.
-BALLOON_KEYS = ["SettingsNotTaken", "AndMore", "SavedNormalUnusable"]
+BALLOON_KEYS = ["SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged"]
 BALLOON_LIMIT = 200
 
 # name: (code page, full language ids, primary language id, texts)
@@ -39,6 +39,7 @@ LANGUAGES = {
         "SettingsNotTaken": "The board did not take these settings: %1",
         "AndMore": "%1 and %2 more",
         "SavedNormalUnusable": "The saved normal settings could not be used; the settings in force now count as normal.",
+        "StartWithWindowsUnchanged": "\"Start with Windows\" could not be changed: Windows did not let the program change its start-up entry.",
         "MenuSettings": "Settings…",
         "MenuTurboOn": "Turbo on",
         "MenuTurboOff": "Turbo off",
@@ -63,6 +64,7 @@ LANGUAGES = {
         "SettingsNotTaken": "次の設定はボードに適用されませんでした: %1",
         "AndMore": "%1 ほか %2 件",
         "SavedNormalUnusable": "保存された通常設定を使用できませんでした。現在の設定を通常設定とします。",
+        "StartWithWindowsUnchanged": "「Windows と同時に起動」を変更できませんでした。Windows がスタートアップ項目の変更を許可しませんでした。",
         "MenuSettings": "設定…",
         "MenuTurboOn": "ターボ オン",
         "MenuTurboOff": "ターボ オフ",
@@ -90,6 +92,7 @@ LANGUAGES = {
         "AndMore": "%1 et %2 autres",
         "SavedNormalUnusable": "Les réglages normaux enregistrés sont inutilisables ; "
                                "les réglages actuels deviennent les réglages normaux.",
+        "StartWithWindowsUnchanged": "« Démarrer avec Windows » n'a pas pu être modifié : Windows n'a pas permis au programme de modifier son entrée de démarrage.",
         "MenuSettings": "Paramètres…",
         "MenuTurboOn": "Activer le turbo",
         "MenuTurboOff": "Désactiver le turbo",
@@ -117,6 +120,7 @@ LANGUAGES = {
         "AndMore": "%1 und %2 weitere",
         "SavedNormalUnusable": "Die gespeicherten normalen Einstellungen sind unbrauchbar; "
                                "die aktuellen Einstellungen gelten als normal.",
+        "StartWithWindowsUnchanged": "„Mit Windows starten“ konnte nicht geändert werden: Windows hat dem Programm die Änderung seines Autostart-Eintrags nicht erlaubt.",
         "MenuSettings": "Einstellungen…",
         "MenuTurboOn": "Turbo ein",
         "MenuTurboOff": "Turbo aus",
@@ -144,6 +148,7 @@ LANGUAGES = {
         "AndMore": "%1 y %2 más",
         "SavedNormalUnusable": "No se pudieron usar los ajustes normales guardados; "
                                "los ajustes actuales pasan a ser los normales.",
+        "StartWithWindowsUnchanged": "No se pudo cambiar «Iniciar con Windows»: Windows no permitió al programa cambiar su entrada de inicio.",
         "MenuSettings": "Configuración…",
         "MenuTurboOn": "Activar turbo",
         "MenuTurboOff": "Desactivar turbo",
@@ -169,6 +174,7 @@ LANGUAGES = {
         "SettingsNotTaken": "主板未接受以下设置：%1",
         "AndMore": "%1 及其他 %2 项",
         "SavedNormalUnusable": "无法使用已保存的正常设置，当前设置将作为正常设置。",
+        "StartWithWindowsUnchanged": "无法更改“随 Windows 启动”：Windows 不允许程序更改其启动项。",
         "MenuSettings": "设置…",
         "MenuTurboOn": "开启 Turbo 加速",
         "MenuTurboOff": "关闭 Turbo 加速",
@@ -193,6 +199,7 @@ LANGUAGES = {
         "SettingsNotTaken": "主機板未接受下列設定：%1",
         "AndMore": "%1 及其他 %2 項",
         "SavedNormalUnusable": "無法使用已儲存的正常設定，目前的設定將作為正常設定。",
+        "StartWithWindowsUnchanged": "無法變更「隨 Windows 啟動」：Windows 不允許程式變更其啟動項目。",
         "MenuSettings": "設定…",
         "MenuTurboOn": "開啟 Turbo 加速",
         "MenuTurboOff": "關閉 Turbo 加速",
@@ -217,6 +224,7 @@ LANGUAGES = {
         "SettingsNotTaken": "보드가 다음 설정을 적용하지 않았습니다: %1",
         "AndMore": "%1 외 %2개",
         "SavedNormalUnusable": "저장된 일반 설정을 사용할 수 없어 현재 설정을 일반 설정으로 사용합니다.",
+        "StartWithWindowsUnchanged": "‘Windows 시작 시 실행’을 변경하지 못했습니다. Windows가 프로그램의 시작 항목 변경을 허용하지 않았습니다.",
         "MenuSettings": "설정…",
         "MenuTurboOn": "터보 켜기",
         "MenuTurboOff": "터보 끄기",
@@ -242,6 +250,7 @@ LANGUAGES = {
         "SettingsNotTaken": "Плата не приняла эти настройки: %1",
         "AndMore": "%1 и ещё %2",
         "SavedNormalUnusable": "Сохранённые обычные настройки непригодны; текущие настройки считаются обычными.",
+        "StartWithWindowsUnchanged": "Не удалось изменить «Запускать вместе с Windows»: Windows не разрешила программе изменить её запись автозагрузки.",
         "MenuSettings": "Настройки…",
         "MenuTurboOn": "Включить турбо",
         "MenuTurboOff": "Выключить турбо",

@@ -1,5 +1,6 @@
 // The settings in the registry, under the hive of the Windows generation this program runs as.
 #include "power/PowerTestSupport.h"
+#include "support/RegistryLock.h"
 
 namespace {
 
@@ -43,6 +44,34 @@ TEST_F(PowerTest, StringWhereANumberBelongsReadsAsMissing) {
     EXPECT_TRUE(settings.GetStatusEnabled());
     EXPECT_EQ(settings.GetProfileType(), 3u);
     EXPECT_FALSE(settings.GetPowerButtonDisabled());
+}
+
+// A number stored in another length than 4 bytes is no setting: its default holds.
+TEST_F(PowerTest, ADwordOfAnotherLengthReadsAsMissing) {
+    UserSetsButton(0, 0, kNoActionEvent);
+    const BYTE zeros[8] = {};
+    const std::pair<const char*, DWORD> values[] = {{"OsdEnabled", 2}, {"StatusEnabled", 1}, {"ProfileType", 3}, {"PowerButtonDisabled", 8}};
+    for (const auto& [name, size] : values) SHSetValueA(SettingsHive(), kSettingsKeyPath, name, REG_DWORD, zeros, size);
+    PowerButtonSetting& settings = PowerButtonSetting::Instance();
+    EXPECT_TRUE(settings.GetOsdEnabled());
+    EXPECT_TRUE(settings.GetStatusEnabled());
+    EXPECT_EQ(settings.GetProfileType(), 3u);
+    EXPECT_FALSE(settings.GetPowerButtonDisabled());
+}
+
+// Settings a policy keeps the user from changing still read as stored.
+TEST_F(PowerTest, ASettingsKeyLockedAgainstWritingStillReads) {
+    PowerButtonSetting& settings = PowerButtonSetting::Instance();
+    settings.SetOsdEnabled(false);
+    settings.SetProfileType(7);
+    settings.SetProfileName("night run");
+    const RegistryWriteLock lock(SettingsHive(), kSettingsKeyPath);
+    ASSERT_TRUE(lock.Locked());
+    EXPECT_FALSE(settings.GetOsdEnabled());
+    EXPECT_EQ(settings.GetProfileType(), 7u);
+    EXPECT_EQ(settings.GetProfileName(), "night run");
+    settings.SetProfileType(2);  // refused by the key: it stays as stored
+    EXPECT_EQ(settings.GetProfileType(), 7u);
 }
 
 TEST_F(PowerTest, SettersWriteIntoTheGenerationsHiveOnly) {

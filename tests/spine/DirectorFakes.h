@@ -117,8 +117,13 @@ class FakeAutoStart : public AutoStartPort {
 public:
     explicit FakeAutoStart(CallJournal& j) : j_(j) {}
     bool on = false;
+    bool locked = false;  // the registry refuses every change
     bool IsOn() override { return on; }
-    bool Set(bool value) override { return j_.Add(value ? "AutoStart(1)" : "AutoStart(0)"), on = value, true; }
+    bool Set(bool value) override {
+        j_.Add(value ? "AutoStart(1)" : "AutoStart(0)");
+        if (!locked) on = value;
+        return on == value;
+    }
 
 private:
     CallJournal& j_;

@@ -158,6 +158,20 @@ TEST_F(DirectorTest, MenuStartWithWindowsTurnsTheRegistrysStateOver) {
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"AutoStart(1)", "AutoStart(0)"}));
 }
 
+// A change the registry refused: the menu goes on showing what it holds, and a balloon says so.
+TEST_F(DirectorTest, MenuStartWithWindowsThatCannotBeChangedSaysSoInABalloon) {
+    Director director = MakeDirector();
+    autoStart.locked = true;
+    for (bool on : {false, true}) {
+        autoStart.on = on;
+        journal.calls.clear();
+        director.OnMenuStartWithWindows();
+        EXPECT_EQ(autoStart.on, on);
+        EXPECT_EQ(journal.calls, (std::vector<std::string>{on ? "AutoStart(0)" : "AutoStart(1)",
+                                                           "ShowBalloon:text of StartWithWindowsUnchanged"}));
+    }
+}
+
 TEST_F(DirectorTest, PressRereadsTheRoleAndRunsItsAction) {
     Director director = MakeDirector();
     power.role = 1;

@@ -1,5 +1,6 @@
 #include "app/StartWithWindows.h"
 #include "app/TrayMenu.h"
+#include "support/RegistryLock.h"
 
 #include <gtest/gtest.h>
 #include <shlwapi.h>
@@ -108,6 +109,26 @@ TEST_F(RunValue, OnWritesTheQuotedPathAndOffRemovesIt) {
     EXPECT_EQ(kept, 7u) << "other programs' values stay";
     SHDeleteValueA(HKEY_CURRENT_USER, StartWithWindows::kRunKey, "Other");
     EXPECT_TRUE(start.Set(false)) << "nothing to remove is no failure";
+}
+
+// A Run key that policy keeps the user from changing: the value there reads as on, and neither
+// removing nor writing it is reported as done.
+TEST_F(RunValue, ALockedRunKeyReadsAsItIsAndRefusesEveryChange) {
+    StartWithWindows start(kProgram);
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the value there" : "no value");
+        if (stored)
+            ASSERT_TRUE(start.Set(true));
+        else
+            Remove();
+        const std::pair<DWORD, std::string> before = Read();
+        const RegistryWriteLock lock(HKEY_CURRENT_USER, StartWithWindows::kRunKey);
+        ASSERT_TRUE(lock.Locked());
+        EXPECT_EQ(start.IsOn(), stored);
+        EXPECT_FALSE(start.Set(!stored));
+        EXPECT_EQ(Read(), before);
+        EXPECT_EQ(start.IsOn(), stored);
+    }
 }
 
 // Only a value that starts this very program reads as on.

@@ -131,7 +131,7 @@ TEST_F(LanguageTexts, MissingTextsFallBackToEnglishThenToTheMarker) {
 TEST(ShippedLanguageFiles, EveryListedLanguageHasEveryText) {
     const char* keys[] = {"PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
                           "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
-                          "SettingsNotTaken", "AndMore", "SavedNormalUnusable",
+                          "SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged",
                           "MenuSettings", "MenuTurboOn", "MenuTurboOff", "MenuStartWithWindows", "MenuExit"};
     struct Case { LANGID id; const char* name; const char* primaryName; };
     const Case cases[] = {{0x0409, "English", "English"},

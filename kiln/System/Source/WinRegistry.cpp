@@ -30,13 +30,13 @@ detail::RegNameBuffer<SubKeys>::RegNameBuffer(HKEY key) : m_key(key), m_length(N
 template class detail::RegNameBuffer<true>;
 template class detail::RegNameBuffer<false>;
 
-bool RegAccessor::Open(HKEY root, const std::string& path, bool create) {
+bool RegAccessor::Open(HKEY root, const std::string& path, bool create, REGSAM access) {
     KILN_ASSERT(!IsOpen());
     HKEY key = nullptr;
     DWORD disposition = 0;
-    const LONG status = create ? RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                 KEY_ALL_ACCESS, nullptr, &key, &disposition)
-                               : RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key);
+    const LONG status = create ? RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                                 nullptr, &key, &disposition)
+                               : RegOpenKeyExA(root, path.c_str(), 0, access, &key);
     if (status != ERROR_SUCCESS) return false;
     const bool attached = Attach(key);
     m_ownsKey = true;
@@ -62,9 +62,12 @@ void RegAccessor::Close() {
 
 bool RegAccessor::ReadDword(const char* name, DWORD& value) const {
     DWORD type = 0;
-    DWORD size = sizeof value;
-    const LONG status = RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    return status == ERROR_SUCCESS && type == REG_DWORD;
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    const LONG status = RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(&read), &size);
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof read) return false;
+    value = read;
+    return true;
 }
 
 bool RegAccessor::WriteDword(const char* name, DWORD value) const {

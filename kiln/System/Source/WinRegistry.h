@@ -43,11 +43,14 @@ public:
     RegAccessor(const RegAccessor&) = delete;
     RegAccessor& operator=(const RegAccessor&) = delete;
 
-    bool Open(HKEY root, const std::string& path, bool create);
+    // With the rights the caller needs: KEY_READ to read, KEY_SET_VALUE to write or delete, so
+    // that a key that lets the user read but not write still reads.
+    bool Open(HKEY root, const std::string& path, bool create, REGSAM access);
     bool Attach(HKEY key);
     void Close();
     bool IsOpen() const { return m_subKeys != nullptr; }
 
+    // Only a REG_DWORD of exactly 4 bytes; `value` is left alone otherwise.
     bool ReadDword(const char* name, DWORD& value) const;
     bool WriteDword(const char* name, DWORD value) const;
     // Only string types; the first string of a multi-string, expandable strings unexpanded.
