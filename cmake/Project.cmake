@@ -20,6 +20,12 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
   # The release ships without the symbols and the runtime's debug sections: half the size.
   add_link_options($<$<CONFIG:Release>:-s>)
+  # Its sources are named relative to the tree (assertion texts, __FILE__), so no folder of the
+  # machine that built it goes into a shipped file. The build tree lies inside the source tree:
+  # the later, longer prefix is the one that applies.
+  set(_release_cxx $<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:C,CXX>>)
+  add_compile_options($<${_release_cxx}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>
+                      $<${_release_cxx}:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
 endif()
 
 if(VANTOR_NATIVE)

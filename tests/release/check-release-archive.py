@@ -4,7 +4,8 @@
 Unpacks it and checks its file list against the source tree, that every PE file in it is
 32-bit and carries the version resource with VERSION, that Vantor.exe has its icon and a
 manifest Windows XP accepts, that the board's stand-ins lie only under virtual-board/, and that
-the two README.txt files are Windows text with the version.
+the two README.txt files are Windows text with the version, and that no shipped file holds the
+absolute path of the source tree or of the build tree the archive lies in.
 """
 import re
 import struct
@@ -150,6 +151,19 @@ def check_windows_text(name, path, first_line):
     check(lines[0].decode() == first_line, f"{name}: first line {lines[0]!r}")
 
 
+def build_paths(source, archive):
+    """The build machine's folders as a file may hold them: narrow and UTF-16 text."""
+    folders = {str(source.resolve()), str(archive.resolve().parent)}
+    return [(folder, folder.encode(encoding)) for folder in sorted(folders) for encoding in ("utf-8", "utf-16-le")]
+
+
+def check_no_build_paths(root, present, paths):
+    for name in sorted(present):
+        data = (root / name).read_bytes()
+        found = sorted({folder for folder, encoded in paths if encoded in data})
+        check(not found, f"{name}: holds the build machine's folder {found}")
+
+
 def main():
     archive, version, source = Path(sys.argv[1]), sys.argv[2], Path(sys.argv[3])
     check(archive.name == f"Vantor-{version}-win32.zip", f"archive name {archive.name}")
@@ -172,6 +186,7 @@ def main():
             if name.endswith(".exe"):
                 check_manifest(name, pe, version, program=name == "Vantor.exe")
         check_icon("Vantor.exe", pefile.PE(str(root / "Vantor.exe")), (source / "resources/Vantor.ico").read_bytes())
+        check_no_build_paths(root, present, build_paths(source, archive))
 
         check_windows_text("README.txt", root / "README.txt", f"Vantor {version}")
         check_windows_text("sdk/README.txt", root / "sdk/README.txt", f"ClOcLib SDK, Vantor {version}")
@@ -180,7 +195,7 @@ def main():
     if failures:
         return 1
     print(f"{archive.name}: {len(present)} files as listed, {len(pe_files)} PE files 32-bit with version {version}, "
-          "Vantor.exe with its icon and manifest")
+          "Vantor.exe with its icon and manifest, no build folder in any file")
     return 0
 
 
