@@ -8,8 +8,9 @@
 
 class ClOcItemProfile {
 public:
-    // False when the file cannot be read whole, without others writing to it, or is not a whole
-    // profile (see Fault); the list is then empty.
+    // False when the file cannot be read whole, without others writing to it, may be changed by
+    // others than its owner, SYSTEM and the Administrators, or is not a whole profile (see
+    // Fault); the list is then empty.
     bool Load(const std::string& path);
     ProfileFault Fault() const { return m_fault; }
     uint32_t Version() const { return m_version; }
@@ -28,10 +29,11 @@ private:
 // and nothing of the file may be applied.
 ProfileFault LoadBoardProfile(const std::string& path, ClOcItemValueList& items);
 
-// The common application-data folder + "VELD OC Profiles\", created if missing.
+// The common application-data folder + "VELD OC Profiles\", created if missing with the access
+// list of MakeProfileFolder.
 std::string ProfileFolder();
 
-// Replaces the file only once the new one is complete. It gets the folder's inherited security:
-// a file that every user may change would let one user plant the voltages that another user's
-// program applies.
+// Replaces the file only once the new one is complete. It gets the folder's inherited security
+// (in the shared folder: its writer owns it, others may only read it): a file that every user may
+// change would let one user plant the voltages that another user's program applies.
 bool WriteProfileFile(const std::string& path, const ClOcItemValueList& items);

@@ -26,6 +26,7 @@ ProfileFault DecodeProfile(const uint8_t* data, size_t size, uint32_t& version, 
 }
 
 ProfileFault CheckProfileItems(const ClOcItemValueList& items, const std::vector<OcItemLimit>& board) {
+    if (items.empty()) return ProfileFault::Empty;
     for (const tagClOcItemValue& pair : items) {
         const auto item = std::find_if(board.begin(), board.end(), [&](const OcItemLimit& limit) { return limit.id == pair.id; });
         if (item == board.end()) return ProfileFault::Item;

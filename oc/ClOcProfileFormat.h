@@ -24,6 +24,8 @@ enum class ProfileFault {
     Count,            // the count does not account for the file's bytes exactly
     Item,             // not a visible overclocking item of this board
     Index,            // beyond the item's choices
+    Empty,            // no record at all: nothing of this board to apply
+    Exposed,          // someone other than its owner, SYSTEM and the Administrators may change it
 };
 
 // The pairs of a whole profile; on a fault `items` is left empty.
@@ -34,7 +36,8 @@ struct OcItemLimit {
     uint32_t id;
     uint32_t choices;
 };
-// Every pair must name one of `board`'s items with an index below its choices.
+// Every pair must name one of `board`'s items with an index below its choices, and there must be
+// one at least: a profile that writes nothing would show turbo on with the board untouched.
 ProfileFault CheckProfileItems(const ClOcItemValueList& items, const std::vector<OcItemLimit>& board);
 
 std::vector<uint8_t> EncodeProfile(const ClOcItemValueList& items);

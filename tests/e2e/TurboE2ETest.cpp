@@ -18,7 +18,9 @@
 #include "app/TrayMenu.h"
 #include "component/Application.h"
 #include "forms/VdMultiLang.h"
+#include "support/ExposedFiles.h"
 #include "support/RealInput.h"
+#include "support/RegistryLock.h"
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
@@ -307,6 +309,18 @@ protected:
         SetAllSchemes(1);
     }
     static void SetAllSchemes(DWORD action) { SetStandInSchemes({action, action, action}); }
+    // A press whose profile cannot be used: the warning, held 10 s and faded; no switch follows
+    // (its notice and status window would come at once), nothing is written, the tray stays normal.
+    void PressExpectingTheWarningOnly(const VantorProcess& vantor) {
+        machine.ClearJournal();
+        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
+        EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+        EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
+        EXPECT_FALSE(Eventually([&] { return !service.Requests().empty() || IsWindowVisible(StatusWindow()); }, 5000));
+        ASSERT_TRUE(vantor.RoundTrip());
+        EXPECT_TRUE(WritesBy(machine, vantor).empty());
+        EXPECT_EQ(RedPixelsOnScreen(), 0);
+    }
     // A press's switch into turbo was under way when the program was told to end: it ends with 0
     // once the whole switch is written.
     void ExpectEndedAfterTheSwitchIntoTurbo(VantorProcess& vantor) {
@@ -463,33 +477,38 @@ TEST_P(VantorOnTheBoard, CloseDuringTheFadeEndsTheProgramAfterTheWholeSwitch) {
     ExpectEndedAfterTheSwitchIntoTurbo(vantor);
 }
 
-// A turbo profile that cannot be used gets the warning, held 10 s and faded: nothing is written,
-// the service hears nothing, tray and status stay normal. Here a preset below the board's current
-// FSB, and a profile file of six bytes.
+// A turbo profile that cannot be used gets the warning and nothing else. Here a preset below the
+// board's current FSB, a profile file of six bytes, one whose header counts no records, and a
+// whole profile that everyone may change.
 TEST_P(VantorOnTheBoard, ProfileThatCannotBeUsedShowsTheWarningAndWritesNothing) {
     const std::string folder = ProfileFolder();
     ASSERT_FALSE(folder.empty());
-    const std::string name = "six-bytes-" + std::to_string(GetCurrentProcessId());
-    std::ofstream(folder + "\\" + name + ".oc", std::ios::binary) << std::string("VDOC\x01\x00", 6);
-    for (const DWORD profileType : {1, 4}) {  // a preset; beyond the board's four presets, the named file
-        SCOPED_TRACE(profileType == 1 ? "preset below the FSB" : "six-byte profile file");
+    const std::string name = "unusable-" + std::to_string(GetCurrentProcessId());
+    const std::string path = folder + "\\" + name + ".oc";
+    const struct {
+        const char* what;
+        DWORD profileType;  // beyond the board's four presets: the named file
+        std::string bytes;
+        bool everyoneMayChange;
+    } cases[] = {{"preset below the FSB", 1, "", false},
+                 {"six-byte profile file", 4, std::string("VDOC\x01\x00", 6), false},
+                 {"profile file without records", 4, std::string("VDOC\x01\0\0\0\0\0\0\0", 12), false},
+                 {"profile file that everyone may change", 4,
+                  std::string("VDOC\x01\0\0\0\x01\0\0\0\x32\0\x02\x03\x02\0\0\0", 20), true}};  // DRAM voltage 2
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(path.c_str());
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.everyoneMayChange) ASSERT_TRUE(EveryoneMayChange(path));
         AcpiSetItemValue(kFsb, 115, 2);
-        ChooseTurboRole(profileType);
+        ChooseTurboRole(c.profileType);
         SHSetValueA(Hive(), kSettingsKey, "ProfileName", REG_SZ, name.c_str(), DWORD(name.size() + 1));
         VantorProcess vantor;
         ASSERT_TRUE(vantor.Started());
         ASSERT_TRUE(vantor.RoundTrip());
-        machine.ClearJournal();
-        ASSERT_EQ(RunTool("\"" + TestExeFolder() + "vdbutton.exe\" press"), 0);
-        EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
-        EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "held 10 s, faded 2.5 s";
-        // A switch would follow the fade at once: its notice and its status window do not come.
-        EXPECT_FALSE(Eventually([&] { return !service.Requests().empty() || IsWindowVisible(StatusWindow()); }, 5000));
-        ASSERT_TRUE(vantor.RoundTrip());
-        EXPECT_TRUE(WritesBy(machine, vantor).empty());
-        EXPECT_EQ(RedPixelsOnScreen(), 0);
+        PressExpectingTheWarningOnly(vantor);
     }
-    DeleteFileA((folder + "\\" + name + ".oc").c_str());
+    DeleteFileA(path.c_str());
 }
 
 TEST_P(VantorOnTheBoard, ActionGivenBackByTheUserEndsTheTurboRoleWithinTheCheckTimersPeriod) {
@@ -800,6 +819,67 @@ TEST_P(VantorOnTheBoard, AProfileFileChosenInTheDialogIsWhatThePressLoads) {
     DeleteFileA(file.c_str());
 }
 
+// Pixels of the profile box's text colour where the box shows its text (its label, 120 x 28 at
+// 85, 257 in the dialog, over the box's dark image).
+int ProfileBoxTextPixels() {
+    RECT dialog = {};
+    GetWindowRect(SettingDialog(), &dialog);
+    const realinput::ScreenImage screen = realinput::GrabScreen();
+    int text = 0;
+    for (int y = dialog.top + 257; y < dialog.top + 257 + 28; ++y)
+        for (int x = dialog.left + 85; x < dialog.left + 85 + 120; ++x) {
+            const uint8_t* p = screen.At(x, y);
+            if (p[0] > 0xB0 && p[1] > 0xB0 && p[2] > 0xB0) ++text;
+        }
+    return text;
+}
+
+using ProfileBoxOnTheBoard = VantorOnTheBoard;
+
+// The stored profile's file goes while the program runs: the dialog then shows an empty profile
+// box, an Apply keeps the stored profile, and the next press says the profile cannot be used
+// (the warning display) instead of applying another one.
+TEST_P(ProfileBoxOnTheBoard, AProfileFileThatIsGoneShowsAnEmptyBoxStaysStoredAndGetsTheWarning) {
+    const std::string folder = ProfileFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string name = "MyProfile-" + std::to_string(GetCurrentProcessId());
+    const std::string file = folder + "\\" + name + ".oc";
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" save \"" + file + "\""), 0);
+    ChooseTurboRole(4);  // beyond the board's four presets: the named file
+    SHSetValueA(Hive(), kSettingsKey, "ProfileName", REG_SZ, name.c_str(), DWORD(name.size() + 1));
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const auto openDialog = [] {
+        ClickTrayIcon();
+        return Eventually(DialogReady, 15000);
+    };
+    ASSERT_TRUE(openDialog());
+    realinput::Settle();
+    EXPECT_GT(ProfileBoxTextPixels(), 20) << "the profile's name";
+    ClickMiddleOf(DialogChild("VdButtonTx", 218, 306));  // Cancel
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+
+    ASSERT_TRUE(DeleteFileA(file.c_str()));
+    ASSERT_TRUE(openDialog());
+    realinput::Settle();
+    EXPECT_EQ(ProfileBoxTextPixels(), 0) << "the box shows a profile that is gone";
+    for (int click = 0; click < 2; ++click) ClickMiddleOf(DialogChild("VdCheckBox", 53, 192));  // a change, and back
+    ClickMiddleOf(DialogChild("VdButtonTx", 128, 306));  // Apply
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    EXPECT_EQ(SettingValue(Hive(), "OsdEnabled"), 1u) << "Apply stored the settings";
+    EXPECT_EQ(SettingValue(Hive(), "ProfileType"), 4u);
+    char stored[MAX_PATH] = {};
+    DWORD size = sizeof stored;
+    SHGetValueA(Hive(), kSettingsKey, "ProfileName", nullptr, stored, &size);
+    EXPECT_EQ(std::string(stored), name);
+
+    PressExpectingTheWarningOnly(vantor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, ProfileBoxOnTheBoard, ::testing::Values(Generation::Vista),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
+
 // Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved
 // state is set aside, a balloon says so, and the settings in force are the normal ones.
 TEST_P(TurboStateOnTheBoard, ASettingChangedWhileItWasNotRunningSetsTheStateAside) {
@@ -1108,6 +1188,20 @@ TEST_P(TrayMenuOnTheBoard, StartWithWindowsSetsAndClearsTheQuotedRunValue) {
     SetRunValue("\"C:\\Old place\\Vantor.exe\"");  // reads as unchecked: the click puts this copy in
     ASSERT_NO_FATAL_FAILURE(Choose(vantor, kStartItem));
     EXPECT_TRUE(Eventually([&] { return RunValue() == on; })) << RunValue().second;
+}
+
+// A Run key that policy keeps the user from changing: the click changes nothing, and a balloon in
+// the user's language says that "Start with Windows" could not be changed.
+TEST_P(TrayMenuOnTheBoard, StartWithWindowsOnALockedRunKeySaysItCouldNotBeChanged) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const RegistryWriteLock lock(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    ASSERT_TRUE(lock.Locked());
+    ASSERT_NO_FATAL_FAILURE(Choose(vantor, kStartItem));
+    const std::string text = kiln::VdMultiLang::Instance().Text("StartWithWindowsUnchanged");
+    EXPECT_TRUE(Eventually([&] { return BalloonText() == text; }, 10000)) << BalloonText();
+    EXPECT_EQ(RunValue(), (std::pair<DWORD, std::string>{0, ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Vista, TrayMenuOnTheBoard, ::testing::Values(Generation::Vista),

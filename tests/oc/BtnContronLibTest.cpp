@@ -14,10 +14,13 @@
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 #include "oc/ClOcProfileFormat.h"
+#include "oc/OcSettings.h"
 #include "oc/TurboStateFile.h"
 #include "oc/VdAcpi.h"
+#include "oc/VdOcItemSet.h"
 #include "support/BroadcastRecorder.h"
 #include "support/DebugOutput.h"
+#include "support/ExposedFiles.h"
 #include "support/ProfileCases.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
@@ -25,7 +28,7 @@
 namespace {
 
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
-constexpr uint32_t kRatio = 0x03000013, kFrugal = 0x0B060001;
+constexpr uint32_t kRatio = 0x03000013, kSelector = 0x030600F0, kFrugal = 0x0B060001;
 const std::pair<WPARAM, LPARAM> kSelfBroadcast{0x2355, 3};
 using Broadcasts = std::vector<std::pair<WPARAM, LPARAM>>;
 using Requests = std::vector<std::string>;
@@ -125,6 +128,24 @@ TEST_F(EngineTest, ProfileThatDoesNotFitTheBoardIsNotAppliedAtAll) {
     });
     EXPECT_TRUE(service.Requests().empty());
     EXPECT_TRUE(recorder.Received().empty());
+}
+
+// A profile that someone other than its owner may change, through the file or its folder, is
+// neither usable nor applied; the same file that nobody else may change is.
+TEST_F(EngineTest, ProfileThatOthersMayChangeIsNotApplied) {
+    const auto engine = MakeEngine();
+    const std::string folder = machine.Folder() + "\\exposed";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ForEachExposure(folder, "fast.oc", EncodeProfile(profilecases::FittingPairs()), [&](const std::string& path, bool exposed) {
+        EXPECT_EQ(engine->ProfileFileUsable(path), !exposed);
+        if (!exposed) return;
+        engine->ApplyProfileFile(path);
+        EXPECT_FALSE(engine->IsTurboOn());
+        EXPECT_TRUE(machine.Journal().empty()) << "the board was asked to write";
+    });
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(recorder.Received().empty());
+    RemoveDirectoryA(folder.c_str());
 }
 
 // The reader shares the file for reading only: a profile someone is writing is not taken.
@@ -523,6 +544,61 @@ TEST_F(DramRefusedTest, TheSwitchCompletesAndNamesTheRefusedItem) {
     engine->RestoreList(resumed);
     EXPECT_EQ(engine->NotTaken(), std::vector<std::string>{"DRAM Voltage"});
     EXPECT_EQ(BoardValue(kVcore), 26u);
+}
+
+// The ratio's entries as the board holds them, each selected in turn.
+std::vector<uint32_t> RatioEntries() {
+    std::vector<uint32_t> values;
+    for (uint32_t entry = 0; entry < 4; ++entry) {
+        AcpiSetItemValue(kSelector, entry, 1);
+        values.push_back(BoardValue(kRatio));
+    }
+    return values;
+}
+
+void SetRatioEntries(const std::vector<uint32_t>& values) {
+    for (uint32_t entry = 0; entry < values.size(); ++entry) {
+        AcpiSetItemValue(kSelector, entry, 1);
+        AcpiSetItemValue(kRatio, values[entry], 2);
+    }
+}
+
+// The clock-safe writer ends every ratio write through entry 255, which gives all entries the
+// last value: the read-back expects that, so only a write the board refused is named.
+TEST(RatioReadBack, ComparesWithWhatTheWriterLeavesInEveryEntry) {
+    const struct {
+        const char* what;
+        std::vector<uint32_t> before, listed, after;
+        bool refused, took;
+    } cases[] = {
+        {"one entry differs", {4, 4, 4, 4}, {4, 4, 9, 4}, {4, 4, 4, 4}, false, true},
+        {"every entry its own", {4, 4, 4, 4}, {5, 6, 7, 8}, {8, 8, 8, 8}, false, true},
+        {"the board holds the list already", {5, 6, 7, 8}, {5, 6, 7, 8}, {5, 6, 7, 8}, false, true},
+        {"the board refuses the ratio", {4, 4, 4, 4}, {5, 6, 7, 8}, {4, 4, 4, 4}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualMachine machine(DefaultBoardText() + (c.refused ? "fault write 0x03000013\n" : ""));
+        SetRatioEntries(c.before);
+        ClOcItemValueList list;
+        for (uint32_t value : c.listed) list.push_back({kRatio, value});
+        VdOcPrimaryItemSet::Instance().Apply(list, VdOcRatio::Instance());
+        EXPECT_EQ(RatioEntries(), c.after);
+        const std::vector<ItemReadBack> items = ReadBackWrites(list);
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(std::all_of(items.begin(), items.end(), [](const ItemReadBack& item) { return item.Took(); }), c.took);
+    }
+}
+
+// Settings captured with a ratio of its own in each entry come back without a false refusal.
+TEST_F(EngineTest, NormalSettingsWithDifferingRatioEntriesAreRestoredWithoutARefusal) {
+    SetRatioEntries({5, 6, 7, 8});
+    const auto engine = MakeEngine();
+    engine->ApplyPreset(1);
+    EXPECT_TRUE(engine->NotTaken().empty());
+    engine->RestoreNormal();
+    EXPECT_EQ(RatioEntries(), (std::vector<uint32_t>{8, 8, 8, 8})) << "the last entry's value, through entry 255";
+    EXPECT_TRUE(engine->NotTaken().empty());
 }
 
 class DramUnreadableAfterWriteTest : public EngineTest {

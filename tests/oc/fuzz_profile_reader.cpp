@@ -1,5 +1,5 @@
 // Any bytes as a profile file of the shipped board: decoding never reads past them or reserves for
-// absent records, and whatever passes both checks is a whole profile of the board's own items.
+// absent records, and whatever passes both checks is a whole profile of the board's own items, one at least.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (size != kProfileHeaderSize + kProfileRecordSize * items.size() || version > kProfileVersion) std::abort();
     if (CheckProfileItems(items, board) != ProfileFault::None) return 0;
+    if (items.empty()) std::abort();
     for (const tagClOcItemValue& pair : items) {
         bool known = false;
         for (const OcItemLimit& item : board) known |= item.id == pair.id && pair.value < item.choices;

@@ -24,7 +24,6 @@ TEST(ProfileFormatTest, WholeProfilesOfTheBoardPass) {
     } cases[] = {
         {"written by the program", EncodeProfile(FittingPairs()), FittingPairs()},
         {"a save of the board at power-on", EncodeProfile(PowerOnProfile(ShippedBoard())), PowerOnProfile(ShippedBoard())},
-        {"12 bytes, count 0", Header("VDOC", 1, 0), {}},
         {"version 0", WithPairs(Header("VDOC", 0, 1), {{kNb, 16}}), {{kNb, 16}}},
         {"every kind of item at its last choice, ratio entries repeated",
          EncodeProfile({{kSelector, 3}, {kRatio, 11}, {kRatio, 0}, {kSpread, 1}, {kTuning, 1}, {0x03010016, 51}}),
@@ -49,6 +48,16 @@ TEST(ProfileFormatTest, EveryOtherFileIsRefusedForItsFault) {
         EXPECT_EQ(Check(c.bytes, items), c.fault);
         if (c.fault != ProfileFault::Item && c.fault != ProfileFault::Index) EXPECT_TRUE(items.empty());
     }
+}
+
+// The layout allows a count of 0, but a profile that writes nothing is none of this board's.
+TEST(ProfileFormatTest, AFileWithoutRecordsDecodesButIsNoProfileOfTheBoard) {
+    const std::vector<uint8_t> bytes = Header("VDOC", 1, 0);
+    uint32_t version = 0;
+    ClOcItemValueList items = {{kNb, 1}};
+    ASSERT_EQ(DecodeProfile(bytes.data(), bytes.size(), version, items), ProfileFault::None);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(CheckProfileItems(items, OcLimits(ShippedBoard())), ProfileFault::Empty);
 }
 
 TEST(ProfileFormatTest, LargerThanAnyBoardsProfileIsRefusedBeforeItsRecordsAreRead) {

@@ -15,6 +15,7 @@
 #include "support/VirtualMachine.h"
 
 #include "LibraryTestSupport.h"
+#include "support/ExposedFiles.h"
 #include "support/ProfileCases.h"
 
 namespace {
@@ -278,6 +279,19 @@ TEST_P(ClOcLibOnTheBoard, SaveThenLoadBringsTheSettingsBack) {
         EXPECT_EQ(BoardValue(kRatioId), 4u) << "ratio entry " << entry;
     }
     DeleteFileA(path.c_str());
+}
+
+// A profile that someone other than its owner may change, through the file or its folder, loads
+// nothing and returns 0; the same file that nobody else may change loads.
+TEST_P(ClOcLibOnTheBoard, AProfileThatOthersMayChangeLoadsNothing) {
+    const std::string folder = TempPath("exposed");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ForEachExposure(folder, "fast.oc", EncodeProfile(profilecases::FittingPairs()), [&](const std::string& path, bool exposed) {
+        machine.ClearJournal();
+        EXPECT_EQ(library.Load(path.c_str()), exposed ? 0 : 1);
+        EXPECT_EQ(machine.Journal().empty(), exposed);
+    });
+    RemoveDirectoryA(folder.c_str());
 }
 
 // Nothing of a file that is not a whole profile of this board reaches the board, and nobody is told.

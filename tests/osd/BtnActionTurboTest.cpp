@@ -114,6 +114,20 @@ protected:
         Action().Press();
         OsdManipulator::Instance().WaitForAnimationEnd();
     }
+    // A press whose profile cannot be used: the warning, nothing written, the service hears
+    // nothing, turbo, the tray and the status window stay off.
+    void PressExpectingTheWarningOnly() {
+        EXPECT_FALSE(Action().IsProfileUsable());
+        Action().Press();
+        EXPECT_TRUE(g_OsdForm->Visible());
+        EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
+        OsdManipulator::Instance().WaitForAnimationEnd();
+        EXPECT_TRUE(machine.Journal().empty());
+        EXPECT_TRUE(service.Requests().empty());
+        EXPECT_TRUE(tray.states.empty());
+        EXPECT_FALSE(g_StatusForm->Visible());
+        EXPECT_FALSE(Engine().IsTurboOn());
+    }
 
     VirtualMachine machine;
     SysCtrlService service;
@@ -170,22 +184,20 @@ TEST_F(TurboAction, StatusWindowFollowsTurbo) {
     EXPECT_EQ(tray.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
 }
 
-// A profile file that is no whole profile of the board (six bytes): the warning, as for a preset
-// that cannot be used; nothing is written, the service hears nothing, turbo and the tray stay off.
+// A profile file that is no whole profile of the board (six bytes, or a header without records):
+// the warning, as for a preset that cannot be used.
 TEST_F(TurboAction, ProfileFileThatCannotBeAppliedShowsTheWarningOnly) {
-    const ProfileFile file(profilecases::Header("VDOC", 1, 0), 6);
-    Choose(true, true, Engine().PresetCount());
-    settings.SetProfileName(file.name);
-    EXPECT_FALSE(Action().IsProfileUsable());
-    Action().Press();
-    EXPECT_TRUE(g_OsdForm->Visible());
-    EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
-    OsdManipulator::Instance().WaitForAnimationEnd();
-    EXPECT_TRUE(machine.Journal().empty());
-    EXPECT_TRUE(service.Requests().empty());
-    EXPECT_TRUE(tray.states.empty());
-    EXPECT_FALSE(g_StatusForm->Visible());
-    EXPECT_FALSE(Engine().IsTurboOn());
+    const struct {
+        const char* what;
+        size_t keep;
+    } cases[] = {{"six bytes", 6}, {"no records", SIZE_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProfileFile file(profilecases::Header("VDOC", 1, 0), c.keep);
+        Choose(true, true, Engine().PresetCount());
+        settings.SetProfileName(file.name);
+        PressExpectingTheWarningOnly();
+    }
 }
 
 // A profile that passed at the press but is damaged during the fade is not applied: the machine,
@@ -204,18 +216,12 @@ TEST_F(TurboAction, ProfileDamagedDuringTheFadeLeavesTheMachineNormal) {
     EXPECT_FALSE(Engine().IsTurboOn());
 }
 
-// A preset whose FSB lies below the current one: the warning, and no write.
+// A preset whose FSB lies below the current one: the warning only.
 TEST_F(TurboAction, PresetBelowTheCurrentFsbShowsTheWarningOnly) {
     AcpiSetItemValue(kFsb, 115, 2);
+    machine.ClearJournal();
     Choose(true, true, 1);
-    EXPECT_FALSE(Action().IsProfileUsable());
-    Action().Press();
-    EXPECT_TRUE(g_OsdForm->Visible());
-    EXPECT_EQ(OsdLayout::Instance().Shown(), osdWarning);
-    OsdManipulator::Instance().WaitForAnimationEnd();
-    EXPECT_TRUE(machine.ValueWrites().empty());
-    EXPECT_TRUE(tray.states.empty());
-    EXPECT_FALSE(Engine().IsTurboOn());
+    PressExpectingTheWarningOnly();
 }
 
 // The board refuses the DRAM voltage: the switch completes, and a balloon in the user's language

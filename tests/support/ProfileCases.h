@@ -57,6 +57,7 @@ inline std::vector<BadProfile> BadProfiles() {
         {"core voltage beyond its 81 choices", EncodeProfile({{kDram, 5}, {kVcore, 81}}), ProfileFault::Index},
         {"FSB index 999", EncodeProfile({{kDram, 5}, {kFsb, 999}}), ProfileFault::Index},
         {"boolean item set to 2", EncodeProfile({{kTuning, 2}}), ProfileFault::Index},
+        {"no records", Header("VDOC", 1, 0), ProfileFault::Empty},
     };
     for (size_t size = 0; size < fitting.size(); ++size)
         cases.push_back({"cut to " + std::to_string(size) + " bytes", std::vector<uint8_t>(fitting.begin(), fitting.begin() + size),
