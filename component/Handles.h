@@ -60,6 +60,11 @@ struct PagesTraits {
     static bool valid(void* p) { return p != nullptr; }
     static void close(void* p) { VirtualFree(p, 0, MEM_RELEASE); }
 };
+struct LocalTraits {
+    static HLOCAL invalid() { return nullptr; }
+    static bool valid(HLOCAL h) { return h != nullptr; }
+    static void close(HLOCAL h) { LocalFree(h); }
+};
 struct MenuTraits {
     static HMENU invalid() { return nullptr; }
     static bool valid(HMENU h) { return h != nullptr; }
@@ -72,5 +77,7 @@ using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
 using UniqueIcon = UniqueResource<HICON, IconTraits>;
 using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
 using UniqueRegKey = UniqueResource<HKEY, RegKeyTraits>;
+// Memory the system allocated for the caller with LocalAlloc (security descriptors, SID strings).
+using UniqueLocal = UniqueResource<HLOCAL, LocalTraits>;
 // Pages from VirtualAlloc: zero until written, given back to the system whole when released.
 using UniquePages = UniqueResource<void*, PagesTraits>;

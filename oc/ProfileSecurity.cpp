@@ -8,8 +8,11 @@
 #include "component/Handles.h"
 #include "kiln/System/Source/BasicNamedPipe.h"
 
+// Rights as numbers, which every SDDL reader since Windows 2000 takes: 0x1f01ff full control,
+// 0x120089 read, 0x1200ab list, read and add a file, 0x1200a9 list and read.
 const char* const kProfileFolderSddl =
-    "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200ab;;;BU)(A;OIIO;FR;;;BU)(A;OIIO;FA;;;CO)(A;;0x1200a9;;;S-1-3-4)";
+    "D:P(A;OICI;0x1f01ff;;;SY)(A;OICI;0x1f01ff;;;BA)(A;;0x1200ab;;;BU)(A;OIIO;0x120089;;;BU)(A;OIIO;0x1f01ff;;;CO)"
+    "(A;;0x1200a9;;;S-1-3-4)";
 
 namespace {
 
@@ -79,6 +82,14 @@ bool OwnerLimited(PSECURITY_DESCRIPTOR folder, bool ownerRightsHonoured) {
     return limited;
 }
 
+// Only the trusted accounts may change the files in the folder: through its entries, and through
+// its owner's right to change them unless an OWNER RIGHTS entry took that away.
+template <typename Trusted>
+bool FolderLetsOnly(PSECURITY_DESCRIPTOR folder, Trusted trusted, bool ownerRightsHonoured) {
+    const PSID owner = Owner(folder);
+    return owner && OnlyTrustedHold(folder, kChangesFolder, trusted) && (trusted(owner) || OwnerLimited(folder, ownerRightsHonoured));
+}
+
 // The folder a file lies in, as the security functions take it.
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -86,13 +97,6 @@ std::string FolderOf(const std::string& path) {
     const std::string folder = path.substr(0, slash);
     return folder.empty() || folder.back() == ':' ? folder + "\\" : folder;
 }
-
-struct LocalTraits {
-    static HLOCAL invalid() { return nullptr; }
-    static bool valid(HLOCAL h) { return h != nullptr; }
-    static void close(HLOCAL h) { LocalFree(h); }
-};
-using UniqueLocal = UniqueResource<HLOCAL, LocalTraits>;
 
 UniqueLocal FolderDescriptor(const std::string& folder) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -102,15 +106,11 @@ UniqueLocal FolderDescriptor(const std::string& folder) {
 }
 
 // Whoever owns a file in it, nobody but SYSTEM and the Administrators may change it through the folder.
-bool KeepsOthersOut(PSECURITY_DESCRIPTOR folder) {
-    const PSID owner = Owner(folder);
-    return owner && (IsSystemOrAdministrators(owner) || OwnerLimited(folder, OwnerRightsHonoured())) &&
-           OnlyTrustedHold(folder, kChangesFolder, IsSystemOrAdministrators);
-}
-
 void ReportExposedFolder(const std::string& folder) {
     const UniqueLocal descriptor = FolderDescriptor(folder);
-    if (!descriptor || KeepsOthersOut(descriptor.get()) || g_exposedFolderReported.exchange(true)) return;
+    if (!descriptor || FolderLetsOnly(descriptor.get(), IsSystemOrAdministrators, OwnerRightsHonoured()) ||
+        g_exposedFolderReported.exchange(true))
+        return;
     kiln::DebugLog("Profile folder %s lets someone other than SYSTEM and the Administrators change the profiles in it "
                    "(its owner, or an entry of its access list); it is left as it is, and only the profiles that "
                    "nobody but their owner may change are used",
@@ -126,11 +126,10 @@ bool OwnerRightsHonoured() {
 }
 
 bool OnlyOwnerMayChange(PSECURITY_DESCRIPTOR file, PSECURITY_DESCRIPTOR folder, bool ownerRightsHonoured) {
-    const PSID fileOwner = Owner(file), folderOwner = Owner(folder);
-    if (!fileOwner || !folderOwner) return false;
+    const PSID fileOwner = Owner(file);
+    if (!fileOwner) return false;
     const auto trusted = [&](PSID sid) { return EqualSid(sid, fileOwner) || IsSystemOrAdministrators(sid); };
-    return OnlyTrustedHold(file, kChangesFile, trusted) && OnlyTrustedHold(folder, kChangesFolder, trusted) &&
-           (trusted(folderOwner) || OwnerLimited(folder, ownerRightsHonoured));
+    return OnlyTrustedHold(file, kChangesFile, trusted) && FolderLetsOnly(folder, trusted, ownerRightsHonoured);
 }
 
 bool OnlyOwnerMayChange(HANDLE file, const std::string& path) {
