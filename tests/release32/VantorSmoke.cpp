@@ -116,13 +116,21 @@ struct Session {
     VirtualMachine machine;
     SysCtrlService service;
     std::unique_ptr<VantorProcess> vantor;
-    std::string shots;  // the folder of the screenshot
+    std::string shots;  // the folder of the screenshots, ending in a backslash
 
     std::vector<JournalEntry> WritesByVantor() const {
         std::vector<JournalEntry> writes;
         for (const JournalEntry& e : machine.ValueWrites())
             if (vantor && e.pid == vantor->ProcessId()) writes.push_back(e);
         return writes;
+    }
+    // The screen as the X server shows it, taken by the lane (this Wine's own reading of the
+    // screen misses layered windows): the request is a file NAME.ask in the folder, the lane
+    // answers with NAME-32bit.png and takes the request away.
+    bool Screenshot(const std::string& name) const {
+        const std::string ask = shots + name + ".ask";
+        std::ofstream(ask) << name;
+        return Eventually([&] { return !Exists(ask); }) && Exists(shots + name + "-32bit.png");
     }
     void Start() {
         vantor = std::make_unique<VantorProcess>(TestExeFolder(), VantorProcess::Wait::No);
@@ -236,7 +244,7 @@ void ATrayClickOpensTheSettingsDialog() {
     GetWindowRect(dialog, &placed);
     SMOKE_CHECK_EQ(placed.right, work.right - 20);
     SMOKE_CHECK_EQ(placed.bottom, work.bottom - 5);
-    SMOKE_CHECK(winetray::SaveScreen(s.shots + "settings-dialog.bmp"));
+    SMOKE_CHECK(s.Screenshot("settings-dialog"));
 
     // Cancel, the text button at (218, 306) of the dialog.
     HWND cancel = nullptr;
