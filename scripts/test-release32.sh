@@ -25,6 +25,9 @@ start=$SECONDS
 "$root/scripts/setup-release32.sh"
 setup_seconds=$((SECONDS - start))
 . "$root/scripts/release32-env.sh"
+# Held while the lane runs: a setup that would make the root again waits for the run to end.
+exec 9>"$RELEASE32_ROOT/lock"
+flock -s 9
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$i686/CMakeCache.txt")
 archive=$i686/Vantor-$version-win32.zip
