@@ -52,9 +52,12 @@ HWND StatusWindow() { return FindWindowA("TStatusForm", nullptr); }
 HWND SettingDialog() { return FindWindowA("TSettingForm", "Setting"); }
 bool Visible(HWND window) { return window != nullptr && IsWindowVisible(window); }
 
+// Wine's stand-in notification area, shown once an icon is in it.
+HWND TrayWindow() { return FindWindowA(nullptr, "Wine System Tray"); }
+
 // The red of the turbo tray image in Wine's stand-in notification area (the normal image is grey).
 int RedPixelsInTray() {
-    const HWND tray = FindWindowA(nullptr, "Wine System Tray");
+    const HWND tray = TrayWindow();
     RECT rect = {};
     if (!Visible(tray) || !GetWindowRect(tray, &rect)) return 0;
     const Pixels pixels = ReadScreen(rect);
@@ -135,7 +138,12 @@ struct Session {
     void Start() {
         vantor = std::make_unique<VantorProcess>(TestExeFolder(), VantorProcess::Wait::No);
         SMOKE_REQUIRE(vantor->WaitForMainWindow(kPatience));
-        SMOKE_REQUIRE(vantor->RoundTrip());
+        SMOKE_REQUIRE(RoundTrip());
+    }
+    // Everything posted to the program before has been handled.
+    bool RoundTrip() const {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(vantor->MainWindow(), WM_NULL, 0, 0, SMTO_BLOCK, kPatience, &result) != 0;
     }
 };
 Session* g_session = nullptr;
@@ -180,7 +188,7 @@ void StartsWithItsWindowAndTrayIcon() {
     const HWND main = FindWindowA("TMainForm", "Vantor");
     SMOKE_CHECK_EQ(reinterpret_cast<uintptr_t>(main), reinterpret_cast<uintptr_t>(s.vantor->MainWindow()));
     SMOKE_CHECK(!IsWindowVisible(main));
-    SMOKE_CHECK(winetray::TrayWindow() != nullptr);
+    SMOKE_CHECK(Eventually([] { return Visible(TrayWindow()); }));
     SMOKE_CHECK(Eventually([] { return RedPixelsInTray() == 0; }));  // the normal image
     SMOKE_CHECK_EQ(SettingValue("PowerButtonDisabled"), 0u);           // the turbo role stands
     SMOKE_CHECK_EQ(Values(), kNormal);
@@ -214,7 +222,7 @@ void ARefusedProfileShowsTheWarningAndWritesNothing() {
     Press();
     SMOKE_CHECK(Eventually([] { return Visible(OsdWindow()); }));
     SMOKE_CHECK(Eventually([] { return !Visible(OsdWindow()); }));
-    SMOKE_REQUIRE(s.vantor->RoundTrip());
+    SMOKE_REQUIRE(s.RoundTrip());
     SMOKE_CHECK(s.WritesByVantor().empty());
     SMOKE_CHECK_EQ(s.service.Requests().size(), heard);
     SMOKE_CHECK(!Visible(StatusWindow()));
@@ -227,8 +235,8 @@ void ARefusedProfileShowsTheWarningAndWritesNothing() {
 // kept; Cancel closes it and stores nothing.
 void ATrayClickOpensTheSettingsDialog() {
     Session& s = *g_session;
-    const HWND tray = winetray::TrayWindow();
-    SMOKE_REQUIRE(tray != nullptr);
+    const HWND tray = TrayWindow();
+    SMOKE_REQUIRE(Visible(tray));
     const std::set<std::string> before = SettingNames();
     const POINT icon = winetray::FirstIconCentre(tray);
     realinput::ClickAt(icon.x, icon.y);
@@ -284,7 +292,7 @@ void ARestartResumesTurboFromTheStateFile() {
     s.machine.ClearJournal();
     s.Start();
     SMOKE_CHECK(Eventually([] { return Visible(StatusWindow()) && RedPixelsInTray() > 20; }));
-    SMOKE_REQUIRE(s.vantor->RoundTrip());
+    SMOKE_REQUIRE(s.RoundTrip());
     SMOKE_CHECK(s.WritesByVantor().empty());
     PressAndExpect(kNormal, kNormalRequest, false);
     SMOKE_CHECK(!Exists(StatePath()));
