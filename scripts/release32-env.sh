@@ -45,10 +45,11 @@ _release32_enter() {
 }
 
 # r32env COMMAND...: a program of the i386 root on the lane's prefix (/lane/prefix), with
-# nothing of the caller's environment. r32wine ARGS... runs 32-bit Wine so.
+# nothing of the caller's environment. r32wine ARGS... runs 32-bit Wine so. Without winedbg: a
+# program that crashes says where and ends at once, instead of waiting for the emulated debugger.
 r32env() {
   env -i HOME=/lane WINEPREFIX=/lane/prefix WINEDEBUG=-all WINESERVER=/usr/lib/wine/wineserver32 \
-    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$DISPLAY" /usr/sbin/chroot "$RELEASE32_ROOT/rootfs" "$@"
+    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" DISPLAY="$DISPLAY" /usr/sbin/chroot "$RELEASE32_ROOT/rootfs" "$@"
 }
 r32wine() { r32env /usr/lib/wine/wine "$@"; }
 r32server() { r32env /usr/lib/wine/wineserver32 "$@"; }

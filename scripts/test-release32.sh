@@ -56,8 +56,9 @@ answer_screenshots() {
 }
 export -f answer_screenshots
 
-# Inside the session: each program's output in the log and in a file of its own; every one runs
-# even when an earlier one failed.
+# Inside the session: each program's output in a file of its own (not a pipe, which the programs
+# it starts would hold open), then in the log; every one runs, within a bound, even when an
+# earlier one failed.
 _release32_smoke() {
   local out=$1 folder='C:\Program Files\Vantor\' failed=0
   r32server -p
@@ -65,17 +66,20 @@ _release32_smoke() {
   # which they would otherwise hold open.
   r32wine cmd /c exit </dev/null >/dev/null 2>&1
   run() {
-    local name=$1
-    shift
+    local name=$1 seconds=$2 code=0
+    shift 2
     echo "--- $name"
-    if r32wine "$@" 2>&1 | tr -d '\r' | tee "$out/$name.txt"; [ "${PIPESTATUS[0]}" -eq 0 ]; then return 0; fi
-    echo "--- $name FAILED"
+    timeout --kill-after=10 "$seconds" bash -c 'r32wine "$@"' _ "$@" >"$out/$name.txt" 2>&1 || code=$?
+    sed -i 's/\r$//' "$out/$name.txt"
+    cat "$out/$name.txt"
+    [ $code -eq 0 ] && return 0
+    echo "--- $name FAILED (exit code $code$([ $code -eq 124 ] && echo ", still running after $seconds s"))"
     failed=1
   }
-  run example-list "${folder}ClOcExample.exe" list
-  run cloclib-client32 "${folder}cloclib_client32.exe"
+  run example-list 300 "${folder}ClOcExample.exe" list
+  run cloclib-client32 300 "${folder}cloclib_client32.exe"
   answer_screenshots "$out/screenshots" &
-  run vantor-smoke32 "${folder}vantor_smoke32.exe" 'Z:\lane\screenshots\'
+  run vantor-smoke32 600 "${folder}vantor_smoke32.exe" 'Z:\lane\screenshots\'
   kill $!
   r32server -k || true
   return $failed

@@ -135,6 +135,12 @@ struct Session {
         std::ofstream(ask) << name;
         return Eventually([&] { return !Exists(ask); }) && Exists(shots + name + "-32bit.png");
     }
+    bool Alive() const { return vantor && vantor->Running(); }
+    // Waits for `condition` while the program runs: a program that ended fails at once.
+    template <typename Condition>
+    bool Await(Condition condition) const {
+        return Eventually([&] { return condition() || !Alive(); }) && condition();
+    }
     void Start() {
         vantor = std::make_unique<VantorProcess>(TestExeFolder(), VantorProcess::Wait::No);
         SMOKE_REQUIRE(vantor->WaitForMainWindow(kPatience));
@@ -168,10 +174,11 @@ void PressAndExpect(const std::vector<uint32_t>& values, const std::string& requ
     s.machine.ClearJournal();
     const std::vector<uint32_t> before = Values();
     std::printf("  board before the press: %s\n", smoke::Show(before).c_str());
+    SMOKE_REQUIRE(s.Alive());
     Press();
-    SMOKE_CHECK(Eventually([&] { return Visible(OsdWindow()); }));
-    SMOKE_REQUIRE(Eventually([&] { return s.service.Requests().size() == heard + 1 && Visible(StatusWindow()) == turbo && Values() == values; }));
-    SMOKE_CHECK(Eventually([&] { return (RedPixelsInTray() > 20) == turbo; }));
+    SMOKE_CHECK(s.Await([&] { return Visible(OsdWindow()); }));
+    SMOKE_REQUIRE(s.Await([&] { return s.service.Requests().size() == heard + 1 && Visible(StatusWindow()) == turbo && Values() == values; }));
+    SMOKE_CHECK(s.Await([&] { return (RedPixelsInTray() > 20) == turbo; }));
     std::printf("  board after the fade:   %s\n", smoke::Show(Values()).c_str());
     SMOKE_CHECK_EQ(s.service.Requests().back(), request);
     const std::vector<JournalEntry> writes = s.WritesByVantor();
@@ -188,8 +195,8 @@ void StartsWithItsWindowAndTrayIcon() {
     const HWND main = FindWindowA("TMainForm", "Vantor");
     SMOKE_CHECK_EQ(reinterpret_cast<uintptr_t>(main), reinterpret_cast<uintptr_t>(s.vantor->MainWindow()));
     SMOKE_CHECK(!IsWindowVisible(main));
-    SMOKE_CHECK(Eventually([] { return Visible(TrayWindow()); }));
-    SMOKE_CHECK(Eventually([] { return RedPixelsInTray() == 0; }));  // the normal image
+    SMOKE_CHECK(s.Await([] { return Visible(TrayWindow()); }));
+    SMOKE_CHECK(s.Await([] { return RedPixelsInTray() == 0; }));  // the normal image
     SMOKE_CHECK_EQ(SettingValue("PowerButtonDisabled"), 0u);           // the turbo role stands
     SMOKE_CHECK_EQ(Values(), kNormal);
 }
@@ -219,9 +226,10 @@ void ARefusedProfileShowsTheWarningAndWritesNothing() {
     ChooseTurboRole(4, name);
     const size_t heard = s.service.Requests().size();
     s.machine.ClearJournal();
+    SMOKE_REQUIRE(s.Alive());
     Press();
-    SMOKE_CHECK(Eventually([] { return Visible(OsdWindow()); }));
-    SMOKE_CHECK(Eventually([] { return !Visible(OsdWindow()); }));
+    SMOKE_CHECK(s.Await([] { return Visible(OsdWindow()); }));
+    SMOKE_CHECK(s.Await([] { return !Visible(OsdWindow()); }));
     SMOKE_REQUIRE(s.RoundTrip());
     SMOKE_CHECK(s.WritesByVantor().empty());
     SMOKE_CHECK_EQ(s.service.Requests().size(), heard);
@@ -236,7 +244,7 @@ void ARefusedProfileShowsTheWarningAndWritesNothing() {
 void ATrayClickOpensTheSettingsDialog() {
     Session& s = *g_session;
     const HWND tray = TrayWindow();
-    SMOKE_REQUIRE(Visible(tray));
+    SMOKE_REQUIRE(s.Alive() && Visible(tray));
     const std::set<std::string> before = SettingNames();
     const POINT icon = winetray::FirstIconCentre(tray);
     realinput::ClickAt(icon.x, icon.y);
@@ -245,7 +253,7 @@ void ATrayClickOpensTheSettingsDialog() {
         dialog = SettingDialog();
         return Visible(dialog) && IsWindowEnabled(dialog) && Visible(FindWindowExA(dialog, nullptr, "VdButtonTx", nullptr));
     };
-    SMOKE_REQUIRE(Eventually(ready));
+    SMOKE_REQUIRE(s.Await(ready));
     realinput::Settle();
     RECT work = {}, placed = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -266,7 +274,7 @@ void ATrayClickOpensTheSettingsDialog() {
     RECT r = {};
     GetWindowRect(cancel, &r);
     realinput::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    SMOKE_CHECK(Eventually([] { return !Visible(SettingDialog()); }));
+    SMOKE_CHECK(s.Await([] { return !Visible(SettingDialog()); }));
     SMOKE_CHECK_EQ(SettingNames(), before);
 }
 
@@ -275,8 +283,9 @@ void ATrayClickOpensTheSettingsDialog() {
 void CloseDuringASwitchEndsAfterTheWholeSwitch() {
     Session& s = *g_session;
     ChooseTurboRole(1);
+    SMOKE_REQUIRE(s.Alive());
     Press();
-    SMOKE_REQUIRE(Eventually([] { return Visible(OsdWindow()); }));
+    SMOKE_REQUIRE(s.Await([] { return Visible(OsdWindow()); }));
     s.vantor->PostCloseCommand();
     DWORD code = 1;
     SMOKE_REQUIRE(s.vantor->WaitForExit(kPatience, &code));
@@ -291,7 +300,7 @@ void ARestartResumesTurboFromTheStateFile() {
     Session& s = *g_session;
     s.machine.ClearJournal();
     s.Start();
-    SMOKE_CHECK(Eventually([] { return Visible(StatusWindow()) && RedPixelsInTray() > 20; }));
+    SMOKE_CHECK(s.Await([] { return Visible(StatusWindow()) && RedPixelsInTray() > 20; }));
     SMOKE_REQUIRE(s.RoundTrip());
     SMOKE_CHECK(s.WritesByVantor().empty());
     PressAndExpect(kNormal, kNormalRequest, false);
