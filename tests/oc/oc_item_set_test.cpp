@@ -4,6 +4,7 @@
 
 #include "kiln/veld/Source/BiosInterface.h"
 #include "oc/VdOcItemSet.h"
+#include "support/MessageBoxCatcher.h"
 #include "support/WineBoard.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "component/Handles.h"
 #include "oclib/ClOcLib.h"
 #include "support/BroadcastRecorder.h"
+#include "support/MessageBoxCatcher.h"
 #include "support/SysCtrlService.h"
 #include "support/VirtualMachine.h"
 

@@ -2,6 +2,7 @@
 #include "power/PowerTestSupport.h"
 
 #include "kiln/veld/Source/LullLib.h"
+#include "support/MessageBoxCatcher.h"
 #include "support/VantorProcess.h"
 
 namespace {

@@ -49,13 +49,18 @@ std::string TestExeFolder() {
 
 VantorProcess::VantorProcess(const std::string& folder, Wait wait) {
     if (!StartProcess("\"" + folder + "Vantor.exe\"", info_) || wait == Wait::No) return;
-    for (int i = 0; i < 200 && mainWindow_ == nullptr && Running(); ++i) {
+    WaitForMainWindow(10000);
+}
+
+bool VantorProcess::WaitForMainWindow(DWORD milliseconds) {
+    for (DWORD waited = 0; waited < milliseconds && mainWindow_ == nullptr && Running(); waited += 50) {
         HWND hwnd = FindWindowA("TMainForm", "Vantor");
         DWORD pid = 0;
         if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &pid);
         if (pid == info_.dwProcessId) mainWindow_ = hwnd;
         else Sleep(50);
     }
+    return mainWindow_ != nullptr;
 }
 
 VantorProcess::~VantorProcess() {

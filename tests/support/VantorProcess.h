@@ -17,6 +17,8 @@ public:
     VantorProcess& operator=(const VantorProcess&) = delete;
 
     bool Started() const { return mainWindow_ != nullptr; }
+    // Waits (further) for the main window of the started process; false when it does not come.
+    bool WaitForMainWindow(DWORD milliseconds);
     HWND MainWindow() const { return mainWindow_; }
     HWND ApplicationWindow() const;
     // A message box the program shows (up to 10 s); null when none appears.
