@@ -44,8 +44,10 @@ void BtnActionTurbo::Press() {
         feedback_.ShowWarning(nullptr);
 }
 
-// A profile file is checked whole here, so that one that cannot be applied gets the warning.
+// A profile file is checked whole here, so that one that cannot be applied gets the warning; so
+// does every profile while a saved turbo state waits to be read.
 bool BtnActionTurbo::IsProfileUsable() {
+    if (!engine_.StateKnown()) return false;
     const uint32_t type = settings_.GetProfileType();
     return type >= engine_.PresetCount() ? engine_.ProfileFileUsable(SelectedProfilePath()) : engine_.PresetRaisesFsb(type);
 }

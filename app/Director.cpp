@@ -29,16 +29,24 @@ void Director::Start() {
     ShowStartupState();
 }
 
-// The engine came up in turbo from its saved state, or had to put that state aside.
+// What the engine made of its saved state: turbo resumed, the state put aside or not read yet,
+// turbo left after the machine went down in it; and normal values another program changed.
 void Director::ShowStartupState() {
+    const char* balloon = nullptr;
     switch (ports_.engine->Startup()) {
     case TurboStartup::ResumedTurbo:
         ports_.mainWindow->SetTrayState(1);
         if (ports_.powerButton->GetStatusEnabled()) ports_.feedback->ShowStatus();
         break;
-    case TurboStartup::SetAside: ports_.mainWindow->ShowBalloon(ports_.texts->Text("SavedNormalUnusable")); break;
+    case TurboStartup::SetAside: balloon = "SavedNormalUnusable"; break;
+    case TurboStartup::Unreadable: balloon = "StateUnreadable"; break;
+    case TurboStartup::OffAfterCrash: balloon = "TurboOffAfterCrash"; break;
     case TurboStartup::Normal: break;
     }
+    if (balloon != nullptr)
+        ports_.mainWindow->ShowBalloon(ports_.texts->Text(balloon));
+    else
+        ReportChangedNormal(ports_.engine->ChangedNormal(), *ports_.texts, *ports_.mainWindow);
 }
 
 void Director::RefreshAction() { currentAction_ = ActionForRole(ports_.powerButton->GetButtonAction()); }
@@ -103,7 +111,9 @@ void Director::OnResume() {
 // finished first, and none begins afterwards.
 void Director::OnEndSession() { ports_.engine->FinishForSessionEnd(); }
 
+// The 5 s check also tries a saved turbo state again that could not be read so far.
 void Director::CheckPowerButtonConfig() {
+    if (ports_.engine->RetryUnreadState()) ShowStartupState();
     if (!ports_.powerButton->DetectAlteredConfig()) return;
     ports_.mainWindow->EnableCheckTimer(false);
     ports_.powerButton->SetPowerButtonDisabled(true);

@@ -39,6 +39,8 @@ public:
     virtual bool IsTurboOn() = 0;
     virtual void FinishForSessionEnd() = 0;
     virtual TurboStartup Startup() = 0;
+    virtual std::vector<std::string> ChangedNormal() = 0;
+    virtual bool RetryUnreadState() = 0;
     virtual std::vector<std::string> NotTaken() = 0;
 };
 

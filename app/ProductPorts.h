@@ -18,8 +18,10 @@ public:
     void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
     bool IsTurboOn() override { return m_engine.IsTurboOn(); }
-    void FinishForSessionEnd() override { m_engine.FinishForSessionEnd(); }
+    void FinishForSessionEnd() override { m_engine.FinishForEnd(); }
     TurboStartup Startup() override { return m_engine.Startup(); }
+    std::vector<std::string> ChangedNormal() override { return m_engine.ChangedNormal(); }
+    bool RetryUnreadState() override { return m_engine.RetryUnreadState(); }
     std::vector<std::string> NotTaken() override { return m_engine.NotTaken(); }
 
 private:

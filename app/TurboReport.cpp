@@ -21,14 +21,18 @@ std::string Fill(const std::string& text, const std::string& first, const std::s
 
 }  // namespace
 
-std::string NotTakenText(const std::vector<std::string>& names, TextsPort& texts) {
+std::string NamesText(const std::string& key, const std::vector<std::string>& names, TextsPort& texts) {
     if (names.empty()) return {};
     std::string list;
     for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) list += (i == 0 ? "" : ", ") + names[i];
     if (names.size() > kNamesShown) list = Fill(texts.Text("AndMore"), list, std::to_string(names.size() - kNamesShown));
-    return Fill(texts.Text("SettingsNotTaken"), list);
+    return Fill(texts.Text(key), list);
 }
 
 void ReportNotTaken(const std::vector<std::string>& names, TextsPort& texts, MainWindowPort& mainWindow) {
     if (!names.empty()) mainWindow.ShowBalloon(NotTakenText(names, texts));
+}
+
+void ReportChangedNormal(const std::vector<std::string>& names, TextsPort& texts, MainWindowPort& mainWindow) {
+    if (!names.empty()) mainWindow.ShowBalloon(NamesText("NormalChanged", names, texts));
 }

@@ -11,6 +11,7 @@
 #include "forms/Warndialog.h"
 #include "forms/Warnshadow.h"
 #include "gfx/PngReader.h"
+#include "oc/BtnContronLib.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
@@ -47,6 +48,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application().ShowException(e);
     }
     OsdManipulator::Instance().WaitForAnimationEnd();
+    BtnContronLib::Instance().FinishForEnd();
     Application().DestroyForms();
     return 0;
 }

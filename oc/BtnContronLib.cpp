@@ -14,6 +14,7 @@
 #include "oc/ClOcItemProfile.h"
 #include "oc/OcSettings.h"
 #include "oc/SysCtrlPipeClient.h"
+#include "oc/TurboReconcile.h"
 #include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
 
@@ -65,14 +66,51 @@ void LogNotTaken(const ItemReadBack& item, const std::string& name) {
                        name.c_str(), unsigned(item.wanted));
 }
 
-// The board still holds what the saved switch left and has every item of the normal list.
-bool BoardShows(const TurboState& saved) {
-    for (const tagClOcItemValue& pair : saved.normal) {
-        uint32_t value = 0;
-        if (!ReadItemValue(pair.id, value)) return false;
+// The pair's place among the pairs of its item: the CPU ratio has one per entry.
+size_t Occurrence(const ClOcItemValueList& list, size_t index) {
+    size_t n = 0;
+    for (size_t i = 0; i < index; ++i)
+        if (list[i].id == list[index].id) ++n;
+    return n;
+}
+
+const ItemReadBack* Find(const std::vector<ItemReadBack>& items, uint32_t id, size_t occurrence) {
+    for (const ItemReadBack& item : items)
+        if (item.id == id && occurrence-- == 0) return &item;
+    return nullptr;
+}
+
+// Each pair of the saved normal list beside what the board holds and what the saved switch left.
+std::vector<SavedItemOnBoard> SavedItemsOnBoard(const TurboState& saved) {
+    const std::vector<ItemReadBack> normal = ReadBackWrites(saved.normal);
+    const std::vector<ItemReadBack> turbo = ReadBackWrites(saved.applied);
+    std::vector<SavedItemOnBoard> items;
+    for (size_t i = 0; i < saved.normal.size(); ++i) {
+        const size_t occurrence = Occurrence(saved.normal, i);
+        SavedItemOnBoard item;
+        if (const ItemReadBack* back = Find(normal, saved.normal[i].id, occurrence)) {
+            item.normal = back->wanted;
+            item.read = back->read;
+            item.found = back->found;
+        }
+        if (const ItemReadBack* back = Find(turbo, saved.normal[i].id, occurrence)) {
+            item.switched = true;
+            item.turbo = back->wanted;
+        }
+        items.push_back(item);
     }
-    const std::vector<ItemReadBack> items = ReadBackWrites(saved.applied);
-    return std::all_of(items.begin(), items.end(), [](const ItemReadBack& item) { return item.Took(); });
+    return items;
+}
+
+// The moment the machine last started, as a FILETIME (UTC). Windows XP lacks GetTickCount64; its
+// GetTickCount wraps after 49.7 days, which makes the start look later than it was: a state
+// written since the real start then counts as older than the machine's start, and turbo stays off.
+uint64_t BootTime() {
+    using TickCount64Fn = ULONGLONG(WINAPI*)();
+    static const auto tickCount64 = ProcAddress<TickCount64Fn>("kernel32.dll", "GetTickCount64");
+    const uint64_t sinceStart = tickCount64 != nullptr ? uint64_t(tickCount64()) : uint64_t(GetTickCount());
+    constexpr uint64_t kFileTimePerMs = 10000;
+    return Now() - sinceStart * kFileTimePerMs;
 }
 
 }  // namespace
@@ -100,21 +138,70 @@ BtnContronLib::BtnContronLib(const std::string& lullPath, const std::string& sta
 void BtnContronLib::TakeSavedStateOrCapture() {
     TurboState saved;
     const TurboStateFile::Read read = m_stateFile.Load(saved);
-    if (read == TurboStateFile::Read::Loaded && BoardShows(saved)) {
-        m_state = saved;
-        m_normalList = saved.normal;
-        m_turboOn = true;
-        m_startup = TurboStartup::ResumedTurbo;
+    m_stateUnread = read == TurboStateFile::Read::Unreadable;
+    switch (read) {
+    case TurboStateFile::Read::Loaded: TakeSavedState(saved); return;
+    case TurboStateFile::Read::Unreadable:
+        kiln::DebugLog("Turbo state %s cannot be read yet", m_stateFile.Path().c_str());
+        m_startup = TurboStartup::Unreadable;
         return;
-    }
-    if (read != TurboStateFile::Read::Missing) {
+    case TurboStateFile::Read::Damaged: {
         const std::string aside = m_stateFile.SetAside();
-        kiln::DebugLog("Turbo state %s %s: %s", m_stateFile.Path().c_str(),
-                       read == TurboStateFile::Read::Damaged ? "is damaged" : "does not match the board",
+        kiln::DebugLog("Turbo state %s is damaged: %s", m_stateFile.Path().c_str(),
                        aside.empty() ? "it cannot be moved aside" : ("moved to " + aside).c_str());
         m_startup = TurboStartup::SetAside;
+        break;
+    }
+    case TurboStateFile::Read::Missing: m_startup = TurboStartup::Normal; break;
     }
     CaptureCurrent(m_normalList);
+}
+
+// Item by item: one still at its turbo value keeps turbo on with the saved normal values, one that
+// someone else changed takes the value in force as normal. A board back at the normal values has
+// simply left turbo; a machine that went down in turbo gets its normal values back.
+void BtnContronLib::TakeSavedState(const TurboState& saved) {
+    const Reconciled reconciled = Reconcile(saved.normal, SavedItemsOnBoard(saved));
+    for (uint32_t id : reconciled.changedIds) m_changedNormal.push_back(ItemName(id));
+    if (!reconciled.turbo) {
+        LeaveTurbo();
+        CaptureCurrent(m_normalList);
+        m_startup = TurboStartup::Normal;
+        return;
+    }
+    m_normalList = reconciled.normal;
+    if (WentDownInTurbo(saved.savedAt, saved.cleanEnd, BootTime())) {
+        LeaveTurboAfterCrash();
+        return;
+    }
+    m_state = saved;
+    m_state.normal = m_normalList;
+    m_state.cleanEnd = false;  // from now on an end without notice shows again
+    m_state.savedAt = Now();
+    if (!m_stateFile.Save(m_state)) kiln::DebugLog("Turbo state cannot be saved to %s", m_stateFile.Path().c_str());
+    m_turboOn = true;
+    m_startup = TurboStartup::ResumedTurbo;
+}
+
+// The saved state counts as turbo until the way back to normal, which tells the service and the
+// other programs as every switch does, has written the normal values.
+void BtnContronLib::LeaveTurboAfterCrash() {
+    m_turboOn = true;
+    RestoreNormal();
+    m_changedNormal.clear();
+    m_startup = TurboStartup::OffAfterCrash;
+}
+
+bool BtnContronLib::RetryUnreadState() {
+    const SectionLock lock(m_boardLock);
+    if (!m_stateUnread) return false;
+    TakeSavedStateOrCapture();
+    return !m_stateUnread;
+}
+
+bool BtnContronLib::StateKnown() const {
+    const SectionLock lock(m_boardLock);
+    return !m_stateUnread;
 }
 
 bool BtnContronLib::EnableLull() { return m_lullEnable != nullptr && m_lullEnable() != 0; }
@@ -138,9 +225,10 @@ void BtnContronLib::CaptureCurrent(ClOcItemValueList& list) {
     list = CaptureCurrentValues(RatioPairs::First);
 }
 
+// A state not read yet stays: its items are reconciled one by one once it can be read.
 void BtnContronLib::ClearTurbo() {
     const SectionLock lock(m_boardLock);
-    LeaveTurbo();
+    if (!m_stateUnread) LeaveTurbo();
 }
 
 std::vector<std::string> BtnContronLib::NotTaken() const {
@@ -148,9 +236,13 @@ std::vector<std::string> BtnContronLib::NotTaken() const {
     return m_notTaken;
 }
 
-void BtnContronLib::FinishForSessionEnd() {
+void BtnContronLib::FinishForEnd() {
     const SectionLock lock(m_boardLock);
     m_sessionEnding = true;
+    if (!m_turboOn || m_stateUnread) return;
+    m_state.cleanEnd = true;
+    m_state.savedAt = Now();
+    if (!m_stateFile.Save(m_state)) kiln::DebugLog("Turbo state cannot be saved to %s", m_stateFile.Path().c_str());
 }
 
 // The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
@@ -185,6 +277,7 @@ std::vector<ItemReadBack> BtnContronLib::WriteAndReadBack(const ClOcItemValueLis
 // Saved before the first item is written: whenever the program ends from here on, it can come back.
 void BtnContronLib::KeepTurboState(TurboProfile profile, uint32_t level, const std::string& path, const ClOcItemValueList& applied) {
     m_state.savedAt = Now();
+    m_state.cleanEnd = false;
     m_state.profile = profile;
     m_state.presetLevel = level;
     m_state.profilePath = path;
@@ -212,7 +305,7 @@ void BtnContronLib::LeaveTurbo() {
 void BtnContronLib::ApplyPreset(uint32_t level) {
     const SectionLock lock(m_boardLock);
     m_notTaken.clear();
-    if (m_sessionEnding || m_turboOn || level >= PresetCount()) return;
+    if (m_sessionEnding || m_stateUnread || m_turboOn || level >= PresetCount()) return;
     ClOcItemValueList list;
     CaptureTemplate(list);
     ClOcItemValueList pairs;
@@ -231,7 +324,7 @@ void BtnContronLib::ApplyProfileFile(const std::string& path) {
     const SectionLock lock(m_boardLock);
     m_notTaken.clear();
     ClOcItemValueList items;
-    if (m_sessionEnding || m_turboOn || LoadBoardProfile(path, items) != ProfileFault::None) return;
+    if (m_sessionEnding || m_stateUnread || m_turboOn || LoadBoardProfile(path, items) != ProfileFault::None) return;
     KeepTurboState(TurboProfile::File, 0, path, items);
     ApplyTurboList(items);
     PostBroadcast();

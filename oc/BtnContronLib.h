@@ -23,8 +23,9 @@ public:
     // The engine beside the program's Lull.dll with the user's state file, constructed on first call.
     static BtnContronLib& Instance();
     // When the Lull DLL at that path exists and loads: takes the turbo state saved at `statePath`
-    // if the board still holds what it applied (turbo is then on, its saved normal list in force),
-    // else sets a saved file aside and captures the normal list now. Writes nothing to the board.
+    // item by item (TakeSavedState), sets a file that does not decode aside, or, without a saved
+    // state, captures the normal list now. Writes to the board only to leave a turbo that was on
+    // when the machine went down.
     BtnContronLib(const std::string& lullPath, const std::string& statePath);
     BtnContronLib(const BtnContronLib&) = delete;
     BtnContronLib& operator=(const BtnContronLib&) = delete;
@@ -36,6 +37,13 @@ public:
 
     bool IsTurboOn() const { return m_turboOn; }
     TurboStartup Startup() const { return m_startup; }
+    // The items whose saved normal value gave way to the value another program set, as the board names them.
+    const std::vector<std::string>& ChangedNormal() const { return m_changedNormal; }
+    // A saved state that could not be read at start is tried again; true when it was read (or is
+    // gone) at last, and Startup tells what came of it. Until then no switch is made.
+    bool RetryUnreadState();
+    // False while a saved state waits to be read: nothing may be switched yet.
+    bool StateKnown() const;
     // Another program changed the settings: turbo is off, nothing is written, the state is dropped.
     void ClearTurbo();
     void ApplyPreset(uint32_t level);
@@ -51,9 +59,11 @@ public:
     void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
     void RestoreList(ClOcItemValueList& list);
-    // The session ends: waits for a switch under way to finish, and no switch or restore begins
-    // after it, since the process may be ended at any moment.
-    void FinishForSessionEnd();
+    // The program ends (close command, menu Exit, session end): waits for a switch under way to
+    // finish, begins no switch or restore after it, since the process may be ended at any moment,
+    // and records the clean end in the saved state, so that a later start knows turbo did not
+    // bring the machine down.
+    void FinishForEnd();
     // The names of the items the last switch or restore wrote but the board does not hold, each
     // once, in list order; the debugger log has every one with its values. A copy: the GUI thread
     // reads it while a restore may run.
@@ -62,6 +72,8 @@ public:
 private:
     void FillPresetNames();
     void TakeSavedStateOrCapture();
+    void TakeSavedState(const TurboState& saved);
+    void LeaveTurboAfterCrash();
     void CaptureTemplate(ClOcItemValueList& list) const;
     void KeepTurboState(TurboProfile profile, uint32_t level, const std::string& path, const ClOcItemValueList& applied);
     void ApplyTurboList(const ClOcItemValueList& list);
@@ -71,6 +83,7 @@ private:
 
     mutable CriticalSection m_boardLock;
     bool m_sessionEnding = false;
+    bool m_stateUnread = false;
     bool m_turboOn = false;
     std::vector<std::string> m_presetNames;
     UniqueModule m_lull;
@@ -82,4 +95,5 @@ private:
     TurboState m_state;
     TurboStartup m_startup = TurboStartup::Normal;
     std::vector<std::string> m_notTaken;
+    std::vector<std::string> m_changedNormal;
 };

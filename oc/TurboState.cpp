@@ -6,6 +6,7 @@ namespace {
 
 constexpr uint8_t kMagic[4] = {'V', 'N', 'T', 'S'};
 constexpr size_t kPairSize = 8;
+constexpr uint32_t kFirstVersion = 1;
 
 void AppendPairs(std::vector<uint8_t>& bytes, const ClOcItemValueList& pairs) {
     kiln::AppendLE32(bytes, uint32_t(pairs.size()));
@@ -71,6 +72,7 @@ std::vector<uint8_t> EncodeTurboState(const TurboState& state) {
     kiln::AppendLE32(bytes, kTurboStateVersion);
     kiln::AppendLE32(bytes, uint32_t(state.savedAt));
     kiln::AppendLE32(bytes, uint32_t(state.savedAt >> 32));
+    kiln::AppendLE32(bytes, state.cleanEnd ? 1 : 0);
     kiln::AppendLE32(bytes, uint32_t(state.profile));
     kiln::AppendLE32(bytes, state.presetLevel);
     kiln::AppendLE32(bytes, uint32_t(state.profilePath.size()));
@@ -86,12 +88,16 @@ bool DecodeTurboState(const uint8_t* data, size_t size, TurboState& state) {
     for (size_t i = 0; i < sizeof kMagic; ++i)
         if (data[i] != kMagic[i]) return false;
     ByteCursor cursor(data + sizeof kMagic, size - sizeof kMagic - 4);
-    uint32_t version = 0, low = 0, high = 0, profile = 0, pathLength = 0;
-    if (!cursor.Word(version) || version != kTurboStateVersion || !cursor.Word(low) || !cursor.Word(high) ||
-        !cursor.Word(profile) || profile > uint32_t(TurboProfile::File) || !cursor.Word(state.presetLevel) ||
+    uint32_t version = 0, low = 0, high = 0, end = 0, profile = 0, pathLength = 0;
+    if (!cursor.Word(version) || (version != kTurboStateVersion && version != kFirstVersion) || !cursor.Word(low) ||
+        !cursor.Word(high))
+        return false;
+    if (version == kTurboStateVersion && (!cursor.Word(end) || end > 1)) return false;
+    if (!cursor.Word(profile) || profile > uint32_t(TurboProfile::File) || !cursor.Word(state.presetLevel) ||
         !cursor.Word(pathLength) || !cursor.Text(pathLength, state.profilePath))
         return false;
     state.savedAt = uint64_t(high) << 32 | low;
+    state.cleanEnd = end == 1;
     state.profile = TurboProfile(profile);
     return cursor.Pairs(state.normal) && cursor.Pairs(state.applied) && cursor.Left() == 0;
 }

@@ -12,16 +12,25 @@ namespace {
 
 // Far beyond any honest state (a few hundred bytes); anything larger is not ours.
 constexpr DWORD kLargestState = 1 << 20;
-constexpr int kMostSetAside = 1000;
+constexpr int kSetAsideKept = 3;
 
 bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-bool ReadWhole(HANDLE file, std::vector<uint8_t>& bytes) {
+// Damaged when the file is too large to be a state; Unreadable when the system could not read it.
+TurboStateFile::Read ReadWhole(HANDLE file, std::vector<uint8_t>& bytes) {
     const DWORD size = GetFileSize(file, nullptr);
-    if (size == INVALID_FILE_SIZE || size > kLargestState) return false;
+    if (size == INVALID_FILE_SIZE) return TurboStateFile::Read::Unreadable;
+    if (size > kLargestState) return TurboStateFile::Read::Damaged;
     bytes.resize(size);
     DWORD got = 0;
-    return size == 0 || (ReadFile(file, bytes.data(), size, &got, nullptr) && got == size);
+    if (size != 0 && (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size)) return TurboStateFile::Read::Unreadable;
+    return TurboStateFile::Read::Loaded;
+}
+
+std::string AsideName(const std::string& path, int n) {
+    std::string name = path;
+    if (n > 1) name.append(".").append(std::to_string(n));
+    return name.append(".bad");
 }
 
 }  // namespace
@@ -38,9 +47,10 @@ TurboStateFile::Read TurboStateFile::Load(TurboState& state) const {
     if (m_path.empty()) return Read::Missing;
     const UniqueHandle file(CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return Missing(GetLastError()) ? Read::Missing : Read::Damaged;
+    if (!file) return Missing(GetLastError()) ? Read::Missing : Read::Unreadable;
     std::vector<uint8_t> bytes;
-    if (!ReadWhole(file.get(), bytes)) return Read::Damaged;
+    const Read read = ReadWhole(file.get(), bytes);
+    if (read != Read::Loaded) return read;
     return DecodeTurboState(bytes.data(), bytes.size(), state) ? Read::Loaded : Read::Damaged;
 }
 
@@ -52,15 +62,12 @@ bool TurboStateFile::Remove() const {
     return m_path.empty() || DeleteFileA(m_path.c_str()) || Missing(GetLastError());
 }
 
+// The newest is ".bad"; each earlier one moves up a number, and what would be the fourth goes.
 std::string TurboStateFile::SetAside() const {
     if (m_path.empty()) return {};
-    for (int n = 1; n <= kMostSetAside; ++n) {
-        std::string aside = m_path;
-        if (n > 1) aside.append(".").append(std::to_string(n));
-        aside.append(".bad");
-        if (MoveFileExA(m_path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return aside;
-        const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return {};
-    }
-    return {};
+    DeleteFileA(AsideName(m_path, kSetAsideKept).c_str());
+    for (int n = kSetAsideKept - 1; n >= 1; --n)
+        MoveFileExA(AsideName(m_path, n).c_str(), AsideName(m_path, n + 1).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const std::string aside = AsideName(m_path, 1);
+    return MoveFileExA(m_path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? aside : std::string();
 }

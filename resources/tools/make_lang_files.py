@@ -10,11 +10,13 @@ from pathlib import Path
 KEYS = ["PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
         "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
         "SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged",
+        "NormalChanged", "StateUnreadable", "TurboOffAfterCrash",
         "MenuSettings", "MenuTurboOn", "MenuTurboOff", "MenuStartWithWindows", "MenuExit"]
 
 # Balloon texts go into the tray record's 256 bytes with the item names filled in: each stays
 # well below that in its code page. "%1" and "%2" mark where the program puts its words.
-BALLOON_KEYS = ["SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged"]
+BALLOON_KEYS = ["SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged",
+                "NormalChanged", "StateUnreadable", "TurboOffAfterCrash"]
 BALLOON_LIMIT = 200
 
 # name: (code page, full language ids, primary language id, texts)
@@ -39,6 +41,9 @@ LANGUAGES = {
         "SettingsNotTaken": "The board did not take these settings: %1",
         "AndMore": "%1 and %2 more",
         "SavedNormalUnusable": "The saved normal settings could not be used; the settings in force now count as normal.",
+        "NormalChanged": "The normal values of %1 were changed by another program while Vantor was not running; those values now count as normal.",
+        "StateUnreadable": "The saved turbo state cannot be read yet. Turbo cannot be switched until it can; the program keeps trying.",
+        "TurboOffAfterCrash": "Turbo was switched off because Windows did not shut down properly while it was on.",
         "StartWithWindowsUnchanged": "\"Start with Windows\" could not be changed: Windows did not let the program change its start-up entry.",
         "MenuSettings": "Settings…",
         "MenuTurboOn": "Turbo on",
@@ -64,6 +69,9 @@ LANGUAGES = {
         "SettingsNotTaken": "次の設定はボードに適用されませんでした: %1",
         "AndMore": "%1 ほか %2 件",
         "SavedNormalUnusable": "保存された通常設定を使用できませんでした。現在の設定を通常設定とします。",
+        "NormalChanged": "Vantor の停止中に別のプログラムが %1 の通常値を変更しました。その値を通常値とします。",
+        "StateUnreadable": "保存されたターボ状態をまだ読み取れません。読み取れるまでターボは切り替えられません。再試行を続けます。",
+        "TurboOffAfterCrash": "ターボがオンの間に Windows が正しくシャットダウンされなかったため、ターボをオフにしました。",
         "StartWithWindowsUnchanged": "「Windows と同時に起動」を変更できませんでした。Windows がスタートアップ項目の変更を許可しませんでした。",
         "MenuSettings": "設定…",
         "MenuTurboOn": "ターボ オン",
@@ -92,6 +100,9 @@ LANGUAGES = {
         "AndMore": "%1 et %2 autres",
         "SavedNormalUnusable": "Les réglages normaux enregistrés sont inutilisables ; "
                                "les réglages actuels deviennent les réglages normaux.",
+        "NormalChanged": "Un autre programme a modifié les valeurs normales de %1 pendant que Vantor ne fonctionnait pas ; ces valeurs comptent désormais comme normales.",
+        "StateUnreadable": "L'état turbo enregistré ne peut pas encore être lu. Le turbo ne peut pas être commuté avant ; le programme réessaie.",
+        "TurboOffAfterCrash": "Le turbo a été désactivé car Windows ne s'est pas arrêté correctement pendant qu'il était actif.",
         "StartWithWindowsUnchanged": "« Démarrer avec Windows » n'a pas pu être modifié : Windows n'a pas permis au programme de modifier son entrée de démarrage.",
         "MenuSettings": "Paramètres…",
         "MenuTurboOn": "Activer le turbo",
@@ -120,6 +131,9 @@ LANGUAGES = {
         "AndMore": "%1 und %2 weitere",
         "SavedNormalUnusable": "Die gespeicherten normalen Einstellungen sind unbrauchbar; "
                                "die aktuellen Einstellungen gelten als normal.",
+        "NormalChanged": "Ein anderes Programm hat die normalen Werte von %1 geändert, während Vantor nicht lief; diese Werte gelten jetzt als normal.",
+        "StateUnreadable": "Der gespeicherte Turbo-Zustand kann noch nicht gelesen werden. Bis dahin lässt sich Turbo nicht umschalten; das Programm versucht es weiter.",
+        "TurboOffAfterCrash": "Turbo wurde ausgeschaltet, weil Windows nicht ordnungsgemäß heruntergefahren wurde, während Turbo eingeschaltet war.",
         "StartWithWindowsUnchanged": "„Mit Windows starten“ konnte nicht geändert werden: Windows hat dem Programm die Änderung seines Autostart-Eintrags nicht erlaubt.",
         "MenuSettings": "Einstellungen…",
         "MenuTurboOn": "Turbo ein",
@@ -148,6 +162,9 @@ LANGUAGES = {
         "AndMore": "%1 y %2 más",
         "SavedNormalUnusable": "No se pudieron usar los ajustes normales guardados; "
                                "los ajustes actuales pasan a ser los normales.",
+        "NormalChanged": "Otro programa cambió los valores normales de %1 mientras Vantor no se ejecutaba; esos valores pasan a ser los normales.",
+        "StateUnreadable": "Aún no se puede leer el estado turbo guardado. No se puede cambiar el turbo hasta entonces; el programa lo sigue intentando.",
+        "TurboOffAfterCrash": "El turbo se desactivó porque Windows no se apagó correctamente mientras estaba activado.",
         "StartWithWindowsUnchanged": "No se pudo cambiar «Iniciar con Windows»: Windows no permitió al programa cambiar su entrada de inicio.",
         "MenuSettings": "Configuración…",
         "MenuTurboOn": "Activar turbo",
@@ -174,6 +191,9 @@ LANGUAGES = {
         "SettingsNotTaken": "主板未接受以下设置：%1",
         "AndMore": "%1 及其他 %2 项",
         "SavedNormalUnusable": "无法使用已保存的正常设置，当前设置将作为正常设置。",
+        "NormalChanged": "Vantor 未运行时，其他程序更改了 %1 的正常值；这些值现在作为正常值。",
+        "StateUnreadable": "暂时无法读取已保存的超频状态。在读取之前无法切换超频；程序将继续尝试。",
+        "TurboOffAfterCrash": "由于超频开启时 Windows 未正常关机，超频已关闭。",
         "StartWithWindowsUnchanged": "无法更改“随 Windows 启动”：Windows 不允许程序更改其启动项。",
         "MenuSettings": "设置…",
         "MenuTurboOn": "开启 Turbo 加速",
@@ -199,6 +219,9 @@ LANGUAGES = {
         "SettingsNotTaken": "主機板未接受下列設定：%1",
         "AndMore": "%1 及其他 %2 項",
         "SavedNormalUnusable": "無法使用已儲存的正常設定，目前的設定將作為正常設定。",
+        "NormalChanged": "Vantor 未執行時，其他程式變更了 %1 的正常值；這些值現在作為正常值。",
+        "StateUnreadable": "暫時無法讀取已儲存的超頻狀態。在讀取之前無法切換超頻；程式將繼續嘗試。",
+        "TurboOffAfterCrash": "由於超頻開啟時 Windows 未正常關機，超頻已關閉。",
         "StartWithWindowsUnchanged": "無法變更「隨 Windows 啟動」：Windows 不允許程式變更其啟動項目。",
         "MenuSettings": "設定…",
         "MenuTurboOn": "開啟 Turbo 加速",
@@ -224,6 +247,9 @@ LANGUAGES = {
         "SettingsNotTaken": "보드가 다음 설정을 적용하지 않았습니다: %1",
         "AndMore": "%1 외 %2개",
         "SavedNormalUnusable": "저장된 일반 설정을 사용할 수 없어 현재 설정을 일반 설정으로 사용합니다.",
+        "NormalChanged": "Vantor가 실행되지 않는 동안 다른 프로그램이 %1의 일반 값을 변경했습니다. 이제 그 값을 일반 값으로 사용합니다.",
+        "StateUnreadable": "저장된 터보 상태를 아직 읽을 수 없습니다. 읽을 수 있을 때까지 터보를 전환할 수 없으며 프로그램이 계속 시도합니다.",
+        "TurboOffAfterCrash": "터보가 켜져 있는 동안 Windows가 제대로 종료되지 않아 터보를 껐습니다.",
         "StartWithWindowsUnchanged": "‘Windows 시작 시 실행’을 변경하지 못했습니다. Windows가 프로그램의 시작 항목 변경을 허용하지 않았습니다.",
         "MenuSettings": "설정…",
         "MenuTurboOn": "터보 켜기",
@@ -250,6 +276,9 @@ LANGUAGES = {
         "SettingsNotTaken": "Плата не приняла эти настройки: %1",
         "AndMore": "%1 и ещё %2",
         "SavedNormalUnusable": "Сохранённые обычные настройки непригодны; текущие настройки считаются обычными.",
+        "NormalChanged": "Пока Vantor не работал, другая программа изменила обычные значения %1; теперь обычными считаются эти значения.",
+        "StateUnreadable": "Сохранённое состояние турбо пока не читается. До тех пор турбо не переключается; программа продолжает попытки.",
+        "TurboOffAfterCrash": "Турбо выключен, потому что Windows была завершена некорректно, пока турбо был включён.",
         "StartWithWindowsUnchanged": "Не удалось изменить «Запускать вместе с Windows»: Windows не разрешила программе изменить её запись автозагрузки.",
         "MenuSettings": "Настройки…",
         "MenuTurboOn": "Включить турбо",

@@ -17,7 +17,10 @@
 #include "app/ProductPorts.h"
 #include "app/TrayMenu.h"
 #include "component/Application.h"
+#include "component/DynamicLink.h"
+#include "component/Handles.h"
 #include "forms/VdMultiLang.h"
+#include "oc/TurboState.h"
 #include "support/ExposedFiles.h"
 #include "support/RealInput.h"
 #include "support/RegistryLock.h"
@@ -880,9 +883,40 @@ TEST_P(ProfileBoxOnTheBoard, AProfileFileThatIsGoneShowsAnEmptyBoxStaysStoredAnd
 INSTANTIATE_TEST_SUITE_P(Vista, ProfileBoxOnTheBoard, ::testing::Values(Generation::Vista),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
-// Another program changed a setting through ClOcLib.dll while Vantor was not running: the saved
-// state is set aside, a balloon says so, and the settings in force are the normal ones.
-TEST_P(TurboStateOnTheBoard, ASettingChangedWhileItWasNotRunningSetsTheStateAside) {
+// Another program changed the DRAM voltage through ClOcLib.dll while Vantor was not running: the
+// other items are still in turbo, a balloon names the changed one, and the press restores the
+// other items' normal values and leaves the DRAM voltage as the other program set it.
+TEST_P(TurboStateOnTheBoard, OneSettingChangedWhileItWasNotRunningKeepsTheOthersNormalValues) {
+    ChooseTurboRole(1);
+    {
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        PressIntoTurbo();
+    }
+    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
+    machine.ClearJournal();
+
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    std::string expected = kiln::VdMultiLang::Instance().Text("NormalChanged");
+    expected.replace(expected.find("%1"), 2, "DRAM Voltage");
+    EXPECT_TRUE(Eventually([&] { return BalloonText() == expected; }, 10000)) << BalloonText();
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    EXPECT_FALSE(Exists(StatePath() + ".bad"));
+
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{100, 25, 7, 2}; }, 10000))
+        << Values({kFsb, kVcore, kDram, kNb})[2];
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+    EXPECT_FALSE(Exists(StatePath()));
+}
+
+// A state file another program holds open (a backup tool) is not damaged: the program says once
+// that it cannot read it yet, a press meanwhile gets the warning and switches nothing, and once
+// the file is free the next check resumes turbo, whose press brings back the normal values.
+TEST_P(TurboStateOnTheBoard, AStateFileHeldOpenIsReadOnceItIsFree) {
     ChooseTurboRole(1);
     {
         VantorProcess vantor;
@@ -890,25 +924,117 @@ TEST_P(TurboStateOnTheBoard, ASettingChangedWhileItWasNotRunningSetsTheStateAsid
         PressIntoTurbo();
     }
     const std::string saved = ReadTextFile(StatePath());
-    ASSERT_FALSE(saved.empty());
-    ASSERT_EQ(RunTool("\"" + TestExeFolder() + "ClOcExample.exe\" set dram 7"), 0);
+    UniqueHandle held(CreateFileA(StatePath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
     machine.ClearJournal();
 
     VantorProcess vantor;
     ASSERT_TRUE(vantor.Started());
     ASSERT_TRUE(vantor.RoundTrip());
-    const std::string expected = kiln::VdMultiLang::Instance().Text("SavedNormalUnusable");
+    const std::string expected = kiln::VdMultiLang::Instance().Text("StateUnreadable");
     EXPECT_TRUE(Eventually([&] { return BalloonText() == expected; }, 10000)) << BalloonText();
+    const size_t heard = service.Requests().size();
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    EXPECT_TRUE(Eventually([] { return !IsWindowVisible(OsdWindow()); }, 16000)) << "the warning, held 10 s, faded 2.5 s";
+    EXPECT_FALSE(Eventually([&] { return service.Requests().size() != heard || !WritesBy(machine, vantor).empty(); }, 5000));
+    EXPECT_EQ(RedPixelsOnScreen(), 0);
+    held.reset();
+    EXPECT_EQ(ReadTextFile(StatePath()), saved);
+    EXPECT_FALSE(Exists(StatePath() + ".bad"));
+
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }, 10000)) << "resumed at the next 5 s check";
+    EXPECT_TRUE(WritesBy(machine, vantor).empty());
+    ASSERT_EQ(RunTool(Tool() + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return Values({kFsb, kVcore, kDram, kNb}) == std::vector<uint32_t>{100, 25, 0, 2}; }, 10000));
+    EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
     EXPECT_FALSE(Exists(StatePath()));
-    EXPECT_EQ(ReadTextFile(StatePath() + ".bad"), saved);
+}
+
+// The machine restarted while turbo was on and the board came back with its own values, the
+// saved normal ones: turbo is off without a word, the state goes and nothing is set aside.
+TEST_P(TurboStateOnTheBoard, ARestartWhoseBoardHoldsTheNormalValuesIsQuiet) {
+    ChooseTurboRole(1);
+    {
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        PressIntoTurbo();
+        vantor.Kill();
+    }
+    DeleteFileA(machine.StatePath().c_str());  // the board's power-on values
+    ASSERT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{100, 25, 0, 2}));
+    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000)) << "the ended program's icon is gone";
+    machine.ClearJournal();
+
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_FALSE(Eventually([] { return !BalloonText().empty(); }, 5000)) << BalloonText();
+    EXPECT_FALSE(Exists(StatePath()));
+    EXPECT_FALSE(Exists(StatePath() + ".bad"));
     EXPECT_TRUE(WritesBy(machine, vantor).empty());
     EXPECT_EQ(RedPixelsOnScreen(), 0);
+}
 
-    // The settings in force became the normal ones: turbo and back ends on them.
-    PressIntoTurbo();
-    ASSERT_EQ(RunTool(Tool() + " press"), 0);
-    ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
-    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 7, 3}));
+// The moment the machine started, as the system tells it (UTC FILETIME).
+uint64_t BootTime() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto tickCount64 = ProcAddress<ULONGLONG(WINAPI*)()>("kernel32.dll", "GetTickCount64");
+    return (uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime) - tickCount64() * 10000;
+}
+
+// The saved state as if written in 2000, before the machine's last start; whether it records a clean end.
+bool BackdateState() {
+    const std::string text = ReadTextFile(StatePath());
+    TurboState state;
+    if (!DecodeTurboState(reinterpret_cast<const uint8_t*>(text.data()), text.size(), state)) return false;
+    state.savedAt = 0x01BF53EB256D4000;  // 2000-01-01
+    if (state.savedAt >= BootTime()) return false;
+    const std::vector<uint8_t> bytes = EncodeTurboState(state);
+    std::ofstream(StatePath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    return state.cleanEnd;
+}
+
+// Turbo was on when the machine went down (killed: no clean end) and the state is older than the
+// machine's start: the program writes the normal values at start and says why. Ended cleanly
+// (the close command), the same old state resumes turbo.
+TEST_P(TurboStateOnTheBoard, TurboFromBeforeTheLastStartIsSwitchedOffUnlessTheProgramEndedCleanly) {
+    ChooseTurboRole(1);
+    for (bool clean : {false, true}) {
+        SCOPED_TRACE(clean ? "ended cleanly" : "went down");
+        {
+            VantorProcess vantor;
+            ASSERT_TRUE(vantor.Started());
+            PressIntoTurbo();
+            if (clean) {
+                vantor.PostCloseCommand();
+                ASSERT_TRUE(vantor.WaitForExit(10000));
+            } else {
+                vantor.Kill();
+            }
+        }
+        EXPECT_EQ(BackdateState(), clean);
+        ASSERT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000)) << "the ended program's icon is gone";
+        machine.ClearJournal();
+
+        VantorProcess vantor;
+        ASSERT_TRUE(vantor.Started());
+        ASSERT_TRUE(vantor.RoundTrip());
+        if (clean) {
+            EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() > 20; }));
+            EXPECT_TRUE(WritesBy(machine, vantor).empty());
+            ASSERT_EQ(RunTool(Tool() + " press"), 0);
+            EXPECT_TRUE(Eventually([] { return RedPixelsOnScreen() == 0; }, 10000));
+        } else {
+            const std::string expected = kiln::VdMultiLang::Instance().Text("TurboOffAfterCrash");
+            EXPECT_TRUE(Eventually([&] { return BalloonText() == expected; }, 10000)) << BalloonText();
+            EXPECT_FALSE(WritesBy(machine, vantor).empty());
+            EXPECT_EQ(RedPixelsOnScreen(), 0);
+        }
+        EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{100, 25, 0, 2}));
+        EXPECT_FALSE(Exists(StatePath()));
+    }
 }
 
 // A file that is not a turbo state: set aside with a balloon, nothing written.

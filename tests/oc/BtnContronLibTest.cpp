@@ -271,7 +271,7 @@ TEST_F(LateServiceEngineTest, CaptureAtSuspendWaitsForTheSwitchUnderWay) {
 TEST_F(LateServiceEngineTest, SessionEndLetsTheSwitchUnderWayFinishAndStartsNoOther) {
     const auto engine = MakeEngine();
     std::thread presser = SwitchOnUnderWay(*engine);
-    engine->FinishForSessionEnd();
+    engine->FinishForEnd();
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), kTurboValues) << "every write was made before it returned";
     presser.join();
     machine.ClearJournal();
@@ -440,27 +440,150 @@ TEST_F(EngineTest, ANewEngineComesBackInTurboAndRestoresTheFirstNormalValues) {
     DeleteFileA(profile.c_str());
 }
 
-// Another program changed a setting while no engine ran: the state no longer fits the board.
-TEST_F(EngineTest, AChangeWhileNoEngineRanSetsTheStateAside) {
+// Another program changed one setting while no engine ran: the others are still in turbo and keep
+// their saved normal values; the changed one takes the value in force as normal, and is named.
+TEST_F(EngineTest, AChangeWhileNoEngineRanKeepsTheOtherNormalValues) {
+    const std::vector<uint32_t> before = Values({kFsb, kVcore, kDram, kNb});
     MakeEngine()->ApplyPreset(1);
-    const std::vector<uint8_t> saved = FileBytes(machine.TurboStatePath());
     AcpiSetItemValue(kDram, 7, 2);
     machine.ClearJournal();
     const auto engine = NewEngine();
     EXPECT_TRUE(machine.ValueWrites().empty());
-    EXPECT_EQ(engine->Startup(), TurboStartup::SetAside);
-    EXPECT_FALSE(engine->IsTurboOn());
-    EXPECT_TRUE(HasPair(engine->NormalList(), kDram, 7)) << "the settings in force are the normal ones";
-    EXPECT_FALSE(Exists(machine.TurboStatePath()));
-    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), saved);
-    // A second damaged state does not replace the first one set aside.
-    PutFile(machine.TurboStatePath(), {1, 2, 3});
-    EXPECT_EQ(NewEngine()->Startup(), TurboStartup::SetAside);
-    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), saved);
-    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".2.bad"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(engine->Startup(), TurboStartup::ResumedTurbo);
+    EXPECT_TRUE(engine->IsTurboOn());
+    EXPECT_EQ(engine->ChangedNormal(), std::vector<std::string>{"DRAM Voltage"});
+    EXPECT_TRUE(HasPair(engine->NormalList(), kDram, 7));
+    EXPECT_FALSE(Exists(machine.TurboStatePath() + ".bad"));
+    engine->RestoreNormal();
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{before[0], before[1], 7, before[3]}));
 }
 
-// A saved state the engine cannot trust, each found at start: set aside unread by the board,
+// The board came back from a restart with its own values, the saved normal ones: turbo is off,
+// the state goes, nothing is set aside, nobody is told.
+TEST_F(EngineTest, ABoardBackAtTheNormalValuesEndsTurboQuietly) {
+    const std::vector<uint32_t> before = Values({kFsb, kVcore, kDram, kNb});
+    MakeEngine()->ApplyPreset(1);
+    DeleteFileA(machine.StatePath().c_str());  // the board's power-on values
+    ASSERT_EQ(Values({kFsb, kVcore, kDram, kNb}), before);
+    machine.ClearJournal();
+    const auto engine = NewEngine();
+    EXPECT_EQ(engine->Startup(), TurboStartup::Normal);
+    EXPECT_FALSE(engine->IsTurboOn());
+    EXPECT_TRUE(engine->ChangedNormal().empty());
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_FALSE(Exists(machine.TurboStatePath()));
+    EXPECT_FALSE(Exists(machine.TurboStatePath() + ".bad"));
+}
+
+// A state held open by another program is neither used nor set aside: no switch until it can be
+// read, then it counts as at the start.
+TEST_F(EngineTest, AStateThatCannotBeReadWaitsAndIsTakenOnceItCan) {
+    ClOcItemValueList firstNormal;
+    {
+        const auto first = MakeEngine();
+        firstNormal = first->NormalList();
+        first->ApplyPreset(1);
+    }
+    const std::vector<uint8_t> saved = FileBytes(machine.TurboStatePath());
+    UniqueHandle held(CreateFileA(machine.TurboStatePath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    machine.ClearJournal();
+    const size_t heard = service.Requests().size();
+    const auto engine = NewEngine();
+    EXPECT_EQ(engine->Startup(), TurboStartup::Unreadable);
+    EXPECT_FALSE(engine->StateKnown());
+    EXPECT_FALSE(engine->IsTurboOn());
+    engine->ApplyPreset(2);
+    engine->ClearTurbo();
+    EXPECT_FALSE(engine->RetryUnreadState());
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_EQ(service.Requests().size(), heard);
+    held.reset();
+    EXPECT_EQ(FileBytes(machine.TurboStatePath()), saved) << "kept where it was";
+    EXPECT_TRUE(engine->RetryUnreadState());
+    EXPECT_TRUE(engine->StateKnown());
+    EXPECT_EQ(engine->Startup(), TurboStartup::ResumedTurbo);
+    EXPECT_TRUE(engine->IsTurboOn());
+    EXPECT_TRUE(SamePairs(engine->NormalList(), firstNormal));
+    EXPECT_FALSE(engine->RetryUnreadState()) << "read once";
+}
+
+// The saved state's time stamp as if it were written long before the machine started.
+void BackdateState(const std::string& path) {
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    TurboState state;
+    ASSERT_TRUE(DecodeTurboState(bytes.data(), bytes.size(), state));
+    state.savedAt = 0x01C0000000000000;  // 2000
+    PutFile(path, EncodeTurboState(state));
+}
+
+// Turbo on when the machine went down without the program's clean end: the next start writes the
+// saved normal values back and tells the service; with a clean end it resumes.
+TEST_F(EngineTest, TurboLeftByAMachineThatWentDownIsSwitchedOffAtTheStart) {
+    const std::vector<uint32_t> before = Values({kFsb, kVcore, kDram, kNb});
+    for (bool cleanEnd : {false, true}) {
+        SCOPED_TRACE(cleanEnd ? "clean end" : "no clean end");
+        {
+            const auto first = MakeEngine();
+            first->ApplyPreset(1);
+            if (cleanEnd) first->FinishForEnd();
+        }
+        BackdateState(machine.TurboStatePath());
+        machine.ClearJournal();
+        const size_t heard = service.Requests().size();
+        const auto engine = NewEngine();
+        if (cleanEnd) {
+            EXPECT_EQ(engine->Startup(), TurboStartup::ResumedTurbo);
+            EXPECT_TRUE(machine.ValueWrites().empty());
+            TurboState state;
+            ASSERT_EQ(TurboStateFile(machine.TurboStatePath()).Load(state), TurboStateFile::Read::Loaded);
+            EXPECT_FALSE(state.cleanEnd) << "an end without notice from now on shows again";
+            EXPECT_GT(state.savedAt, 0x01C0000000000000u);
+            engine->RestoreNormal();
+        } else {
+            EXPECT_EQ(engine->Startup(), TurboStartup::OffAfterCrash);
+            EXPECT_FALSE(engine->IsTurboOn());
+            EXPECT_FALSE(machine.ValueWrites().empty());
+            EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), before);
+            EXPECT_FALSE(Exists(machine.TurboStatePath()));
+            const Requests requests = service.Requests();
+            EXPECT_EQ(Requests(requests.begin() + long(heard), requests.end()), Requests{kNormalRequest});
+        }
+    }
+}
+
+// Pairs of items the board lacks neither spoil a state nor count as turbo: the normal value of
+// one that cannot be read is kept, and the items still in turbo resume it.
+TEST_F(EngineTest, SavedItemsTheBoardLacksAreKeptAndTheRestResumes) {
+    MakeEngine()->ApplyPreset(1);
+    const std::vector<uint8_t> bytes = FileBytes(machine.TurboStatePath());
+    TurboState state;
+    ASSERT_TRUE(DecodeTurboState(bytes.data(), bytes.size(), state));
+    state.normal.push_back({0x03FF0099, 1});
+    state.applied.push_back({0x7F000001, 9});
+    PutFile(machine.TurboStatePath(), EncodeTurboState(state));
+    machine.ClearJournal();
+    const auto engine = NewEngine();
+    EXPECT_EQ(engine->Startup(), TurboStartup::ResumedTurbo);
+    EXPECT_TRUE(HasPair(engine->NormalList(), 0x03FF0099, 1));
+    EXPECT_TRUE(engine->ChangedNormal().empty());
+    EXPECT_TRUE(machine.ValueWrites().empty());
+}
+
+// Files that do not decode are set aside, the newest as ".bad"; three are kept.
+TEST_F(EngineTest, TheThreeNewestStatesSetAsideAreKept) {
+    for (uint8_t n = 1; n <= 4; ++n) {
+        PutFile(machine.TurboStatePath(), {n});
+        EXPECT_EQ(NewEngine()->Startup(), TurboStartup::SetAside);
+    }
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".bad"), std::vector<uint8_t>{4});
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".2.bad"), std::vector<uint8_t>{3});
+    EXPECT_EQ(FileBytes(machine.TurboStatePath() + ".3.bad"), std::vector<uint8_t>{2});
+    EXPECT_FALSE(Exists(machine.TurboStatePath() + ".4.bad"));
+    DeleteFileA((machine.TurboStatePath() + ".3.bad").c_str());
+}
+
+// A saved state that does not decode, each found at start: set aside unread by the board,
 // the settings in force captured, nothing written.
 TEST_F(EngineTest, DamagedStateFilesAreSetAside) {
     MakeEngine()->ApplyPreset(1);
@@ -468,18 +591,11 @@ TEST_F(EngineTest, DamagedStateFilesAreSetAside) {
     ASSERT_GT(valid.size(), 100u);
     TurboState state;
     ASSERT_TRUE(DecodeTurboState(valid.data(), valid.size(), state));
-    const auto with = [&](auto change) {
-        TurboState changed = state;
-        change(changed);
-        return EncodeTurboState(changed);
-    };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
         {"empty", {}},
-        {"a normal pair for an item the board lacks", with([](TurboState& s) { s.normal.push_back({0x03FF0099, 1}); })},
-        {"an applied pair for an item the board lacks", with([](TurboState& s) { s.applied.push_back({0x7F000001, 9}); })},
         {"a count far beyond the file", [&] {
              std::vector<uint8_t> b = valid;
-             const size_t count = 28 + state.profilePath.size();
+             const size_t count = 32 + state.profilePath.size();
              b[count + 3] = 0x7F;
              const uint32_t crc = Crc32(b.data(), b.size() - 4);
              for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = uint8_t(crc >> (8 * i));

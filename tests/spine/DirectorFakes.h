@@ -45,6 +45,8 @@ public:
     ClOcItemValueList restored;    // what the last restore wrote
     TurboStartup startup = TurboStartup::Normal;
     std::vector<std::string> notTaken;  // what the last restore's read-back names
+    std::vector<std::string> changedNormal;  // items whose saved normal value gave way at start
+    bool retryReads = false;                 // a retried state read succeeds
     bool turboOn = false;
     bool EnableLull() override { return j_.Add("EnableLull"), true; }
     void ClearTurbo() override { j_.Add("ClearTurbo"); }
@@ -54,6 +56,8 @@ public:
     bool IsTurboOn() override { return turboOn; }
     void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
     TurboStartup Startup() override { return startup; }
+    std::vector<std::string> ChangedNormal() override { return changedNormal; }
+    bool RetryUnreadState() override { return retryReads; }
     std::vector<std::string> NotTaken() override { return notTaken; }
 
 private:

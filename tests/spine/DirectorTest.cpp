@@ -48,20 +48,27 @@ TEST_F(DirectorTest, StartRunsItsStepsInOrderForTheTurboRole) {
 
 // What the engine made of its saved state shows once the rest of the start is done.
 TEST_F(DirectorTest, StartShowsWhatBecameOfTheSavedTurboState) {
+    const std::vector<std::string> dram = {"DRAM Voltage"};
     const struct {
         TurboStartup startup;
         bool statusEnabled;
+        std::vector<std::string> changed;
         std::vector<std::string> after;
     } cases[] = {
-        {TurboStartup::Normal, true, {}},
-        {TurboStartup::ResumedTurbo, true, {"SetTrayState(1)", "ShowStatus"}},
-        {TurboStartup::ResumedTurbo, false, {"SetTrayState(1)"}},
-        {TurboStartup::SetAside, true, {"ShowBalloon:text of SavedNormalUnusable"}},
+        {TurboStartup::Normal, true, {}, {}},
+        {TurboStartup::Normal, true, dram, {"ShowBalloon:text of NormalChanged"}},
+        {TurboStartup::ResumedTurbo, true, {}, {"SetTrayState(1)", "ShowStatus"}},
+        {TurboStartup::ResumedTurbo, false, {}, {"SetTrayState(1)"}},
+        {TurboStartup::ResumedTurbo, false, dram, {"SetTrayState(1)", "ShowBalloon:text of NormalChanged"}},
+        {TurboStartup::SetAside, true, {}, {"ShowBalloon:text of SavedNormalUnusable"}},
+        {TurboStartup::Unreadable, true, {}, {"ShowBalloon:text of StateUnreadable"}},
+        {TurboStartup::OffAfterCrash, true, dram, {"ShowBalloon:text of TurboOffAfterCrash"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.startup));
         journal.calls.clear();
         engine.startup = c.startup;
+        engine.changedNormal = c.changed;
         power.statusEnabled = c.statusEnabled;
         MakeDirector().Start();
         const auto timer = std::find(journal.calls.begin(), journal.calls.end(), "EnableCheckTimer(1)");
@@ -284,6 +291,19 @@ TEST_F(DirectorTest, UnchangedPowerButtonRaisesNoWarning) {
     Director director = MakeDirector();
     director.CheckPowerButtonConfig();
     EXPECT_EQ(journal.calls, std::vector<std::string>{"DetectAlteredConfig"});
+}
+
+// A saved state read at last at a 5 s check shows as it would have at the start; until then the
+// check shows nothing of it.
+TEST_F(DirectorTest, TheCheckShowsASavedStateReadAtLast) {
+    Director director = MakeDirector();
+    engine.startup = TurboStartup::ResumedTurbo;
+    director.CheckPowerButtonConfig();
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"DetectAlteredConfig"});
+    journal.calls.clear();
+    engine.retryReads = true;
+    director.CheckPowerButtonConfig();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"SetTrayState(1)", "ShowStatus", "DetectAlteredConfig"}));
 }
 
 TEST_F(DirectorTest, AlteredPowerButtonWarnsWithTheTimerPaused) {

@@ -13,7 +13,7 @@ public:
     explicit VirtualMachine(const std::string& boardText = DefaultBoardText()) : BoardFiles(boardText) {}
     ~VirtualMachine() {
         for (const std::string& f : {LullPath(), LullPath() + ".journal", TurboStatePath(), TurboStatePath() + ".tmp",
-                                     TurboStatePath() + ".bad", TurboStatePath() + ".2.bad"})
+                                     TurboStatePath() + ".bad", TurboStatePath() + ".2.bad", TurboStatePath() + ".3.bad"})
             DeleteFileA(f.c_str());
     }
 

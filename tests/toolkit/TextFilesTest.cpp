@@ -132,6 +132,7 @@ TEST(ShippedLanguageFiles, EveryListedLanguageHasEveryText) {
     const char* keys[] = {"PowerButtonAction", "DisplaySetting", "VantorProfile", "Cancel", "Apply", "VantorOff", "VantorOn",
                           "ShowOsd", "ShowStatus", "Close", "Warning", "OcWarn", "PowBtnConfigAltered",
                           "SettingsNotTaken", "AndMore", "SavedNormalUnusable", "StartWithWindowsUnchanged",
+                          "NormalChanged", "StateUnreadable", "TurboOffAfterCrash",
                           "MenuSettings", "MenuTurboOn", "MenuTurboOff", "MenuStartWithWindows", "MenuExit"};
     struct Case { LANGID id; const char* name; const char* primaryName; };
     const Case cases[] = {{0x0409, "English", "English"},
