@@ -108,7 +108,7 @@ void Director::OnResume() {
 }
 
 // After this returns the system may end the process at any moment: a switch under way is
-// finished first, and none begins afterwards.
+// finished first, none begins afterwards, and the engine records the clean end.
 void Director::OnEndSession() { ports_.engine->FinishForSessionEnd(); }
 
 // The 5 s check also tries a saved turbo state again that could not be read so far.
