@@ -171,8 +171,10 @@ int StartCopy(const Console& console) {
     std::string commandLine = std::string(1, '"').append(path).append(1, '"');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    // The tray copy outlives this command: it must not hold the console or the caller's pipes.
+    startup.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &info)) {
         console.Err("Vantor could not be started.\r\n");
         return kExitNoAnswer;
     }
