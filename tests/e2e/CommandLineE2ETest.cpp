@@ -9,6 +9,8 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <fstream>
+
 #include "app/CommandServer.h"
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
@@ -264,6 +266,54 @@ TEST_F(CommandLine, TurboIsRefusedOutsideTheTurboRoleButOffStaysPossible) {
     const CommandRun status = RunVantor("/status");
     EXPECT_TRUE(Has(status.out, "Button role: power button\r\n")) << status.out;
     EXPECT_TRUE(machine.ValueWrites().empty()) << "nothing was written";
+}
+
+TEST_F(CommandLine, SettingsOpensTheDialogAsTheTrayClickDoes) {
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_FALSE(IsWindowVisible(FindWindowA("TSettingForm", "Setting")));
+    const CommandRun run = RunVantor("/settings");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "The settings dialog is open.\r\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(FindWindowA("TSettingForm", "Setting")) != FALSE; }));
+}
+
+// A board that refuses the DRAM voltage: the switch completes, the command says which item did
+// not take and ends with 4, and the status names it with the value the board holds.
+TEST_F(CommandLine, ItemsThatDidNotTakeEndTheSwitchWithFour) {
+    std::ofstream(machine.BoardPath(), std::ios::binary) << DefaultBoardText() << "\nfault write 0x03020032\n";
+    ChooseTurboRole();
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const CommandRun on = RunVantor("/turbo on");
+    EXPECT_EQ(on.code, 4);
+    EXPECT_EQ(on.out, "");
+    EXPECT_EQ(on.err, "Turbo is on.\r\nItems the board did not take: DRAM Voltage\r\n");
+    const CommandRun json = RunVantor("/status /json");
+    EXPECT_EQ(json.code, 0);
+    EXPECT_TRUE(Has(json.out, "\"notTaken\":[\"DRAM Voltage\"]}")) << json.out;
+    EXPECT_EQ(JsonIndex(json.out, kDram), BoardValue(kDram));
+    EXPECT_EQ(JsonIndex(json.out, kFsb), 110u);
+}
+
+// A preset below the board's FSB cannot be used: the press shows the warning display, nothing
+// is switched, and the command says so once the display is over.
+TEST_F(CommandLine, AProfileThatCannotBeUsedIsRefusedAfterTheWarning) {
+    AcpiSetItemValue(kFsb, 115, 2);
+    ChooseTurboRole();
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    machine.ClearJournal();
+    const CommandRun on = RunVantor("/turbo on");
+    EXPECT_EQ(on.code, 3);
+    EXPECT_EQ(on.out, "");
+    EXPECT_EQ(on.err, "Turbo stays off: the turbo profile cannot be used.\r\n");
+    EXPECT_TRUE(machine.ValueWrites().empty());
+    EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(CommandLine, ExitDuringASwitchEndsAfterTheWholeSwitch) {
