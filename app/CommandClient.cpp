@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -65,16 +66,18 @@ struct Exchange {
     CommandAnswer answer;
 };
 
-// The pipe of the running copy; none when no copy runs, or none came within the time.
+// The pipe of the running copy; none when no copy runs, or none came within the time. Without a
+// copy the pipe is not even looked for, and one that another user made is not talked to.
 UniqueHandle OpenPipe(const std::string& name, Reached& failure) {
     const DWORD start = GetTickCount();
     for (;;) {
-        UniqueHandle pipe(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OVERLAPPED, nullptr));
-        if (pipe) return pipe;
-        const DWORD error = GetLastError();
         failure = CopyRuns() ? Reached::NoAnswer : Reached::NotRunning;
-        if (failure == Reached::NotRunning || Remaining(start, kConnectMs) == 0) return UniqueHandle();
+        if (failure == Reached::NotRunning) return UniqueHandle();
+        UniqueHandle pipe(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OVERLAPPED, nullptr));
+        if (pipe) return OwnedByCurrentUser(pipe.get()) ? std::move(pipe) : UniqueHandle();
+        const DWORD error = GetLastError();
+        if (Remaining(start, kConnectMs) == 0) return UniqueHandle();
         // Busy with another client, or a copy still starting that has not made its pipe yet.
         if (error == ERROR_PIPE_BUSY)
             WaitNamedPipeA(name.c_str(), Remaining(start, kConnectMs));

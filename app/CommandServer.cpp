@@ -1,5 +1,6 @@
 #include "app/CommandServer.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 namespace {
@@ -40,6 +41,17 @@ std::string SidText(std::vector<BYTE>& sid) {
 }
 
 }  // namespace
+
+bool OwnedByCurrentUser(HANDLE pipe) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr, &descriptor) !=
+        ERROR_SUCCESS)
+        return false;
+    const UniqueLocal owned(descriptor);
+    std::vector<BYTE> user = CurrentUserSid();
+    return owner != nullptr && !user.empty() && EqualSid(owner, user.data());
+}
 
 std::string CommandPipeName() {
     DWORD session = 0;
@@ -88,12 +100,13 @@ UniqueHandle CommandServer::ListenThread::CreatePipe() {
     return UniqueHandle(pipe);
 }
 
-// Waits for an overlapped call; false when it failed, timed out or the server stops (the call is
-// then cancelled and over before this returns, so its buffer may go).
-bool CommandServer::ListenThread::Finish(HANDLE pipe, OVERLAPPED& io, BOOL started, DWORD& bytes, DWORD timeoutMs) {
+// Waits for an overlapped call; false when it failed, timed out or (Stop::Cancels) the server
+// stops: the call is then cancelled and over before this returns, so its buffer may go.
+bool CommandServer::ListenThread::Finish(HANDLE pipe, OVERLAPPED& io, BOOL started, DWORD& bytes, DWORD timeoutMs,
+                                         Stop stop) {
     if (!started && GetLastError() != ERROR_IO_PENDING) return false;
     const HANDLE events[2] = {io.hEvent, m_stop};
-    if (WaitForMultipleObjects(2, events, FALSE, timeoutMs) != WAIT_OBJECT_0) {
+    if (WaitForMultipleObjects(stop == Stop::Cancels ? 2 : 1, events, FALSE, timeoutMs) != WAIT_OBJECT_0) {
         CancelIo(pipe);
         GetOverlappedResult(pipe, &io, &bytes, TRUE);
         return false;
@@ -108,7 +121,7 @@ bool CommandServer::ListenThread::WaitForClient(HANDLE pipe) {
     const BOOL started = ConnectNamedPipe(pipe, &io);
     if (!started && GetLastError() == ERROR_PIPE_CONNECTED) return true;
     DWORD bytes = 0;
-    return Finish(pipe, io, started, bytes, INFINITE);
+    return Finish(pipe, io, started, bytes, INFINITE, Stop::Cancels);
 }
 
 // One message; one longer than a request may be is refused unread.
@@ -123,7 +136,7 @@ CommandAnswer CommandServer::ListenThread::Answer(HANDLE pipe) {
     ResetEvent(io.hEvent);
     DWORD bytes = 0;
     const BOOL started = ReadFile(pipe, buffer, sizeof buffer, &bytes, &io);
-    if (!Finish(pipe, io, started, bytes, kClientMs)) return refusal;
+    if (!Finish(pipe, io, started, bytes, kClientMs, Stop::Cancels)) return refusal;
     const auto request = DecodeRequest(buffer, bytes);
     if (!request) return refusal;
     CommandAnswer answer = m_handler.Handle(*request);
@@ -137,13 +150,14 @@ void CommandServer::ListenThread::Serve(HANDLE pipe) {
     io.hEvent = m_ioDone.get();
     ResetEvent(io.hEvent);
     DWORD bytes = 0;
+    // An answer is delivered even when the program is ending (the answer to /exit is): the client
+    // closes its end once it has read it, and a disconnect before that would drop it.
     const BOOL started = WriteFile(pipe, answer.data(), DWORD(answer.size()), &bytes, &io);
-    if (!Finish(pipe, io, started, bytes, kClientMs)) return;
-    // The client closes its end once it has the answer; a disconnect before that would drop it.
+    if (!Finish(pipe, io, started, bytes, kClientMs, Stop::Waits)) return;
     char rest[64];
     ResetEvent(io.hEvent);
     const BOOL more = ReadFile(pipe, rest, sizeof rest, &bytes, &io);
-    Finish(pipe, io, more, bytes, kClientMs);
+    Finish(pipe, io, more, bytes, kClientMs, Stop::Waits);
 }
 
 void CommandServer::ListenThread::Execute() {

@@ -15,6 +15,10 @@
 // The pipe's name: one per user and session ("\\.\pipe\Vantor.Commands.<session>.<user's SID>").
 std::string CommandPipeName();
 
+// The pipe's owner is this user: a pipe of that name that someone else made first is not the
+// running copy's.
+bool OwnedByCurrentUser(HANDLE pipe);
+
 // The pipe's security: the current user and SYSTEM may use it, logons from the network may not;
 // nothing is inherited. `Valid` is false when the user's SID cannot be read.
 class CommandPipeSecurity {
@@ -59,8 +63,9 @@ private:
         void Execute() override;
 
     private:
+        enum class Stop { Cancels, Waits };
         UniqueHandle CreatePipe();
-        bool Finish(HANDLE pipe, OVERLAPPED& io, BOOL started, DWORD& bytes, DWORD timeoutMs);
+        bool Finish(HANDLE pipe, OVERLAPPED& io, BOOL started, DWORD& bytes, DWORD timeoutMs, Stop stop);
         bool WaitForClient(HANDLE pipe);
         void Serve(HANDLE pipe);
         CommandAnswer Answer(HANDLE pipe);

@@ -374,6 +374,7 @@ TEST_F(CommandLine, PipeAllowsOnlyTheUserAndSystemAndRefusesBadRequests) {
             {ACCESS_DENIED_ACE_TYPE, "S-1-5-2"}, {ACCESS_ALLOWED_ACE_TYPE, me}, {ACCESS_ALLOWED_ACE_TYPE, "S-1-5-18"}};
         LocalFree(me);
         EXPECT_EQ(aces, expected) << "the network refused; the user and SYSTEM, nobody else";
+        EXPECT_TRUE(OwnedByCurrentUser(pipe));
         CloseHandle(pipe);
     }
     machine.ClearJournal();
@@ -390,6 +391,50 @@ TEST_F(CommandLine, PipeAllowsOnlyTheUserAndSystemAndRefusesBadRequests) {
     }
     EXPECT_TRUE(machine.ValueWrites().empty());
     EXPECT_TRUE(Has(RunVantor("/status").out, "Turbo: off")) << "the copy still answers";
+}
+
+}  // namespace
+
+namespace {
+
+// The client's check of whom it talks to: a pipe of the name that someone else made first (here
+// one whose owner is SYSTEM, as another account's would be) is not the running copy's. (A pipe
+// made with the default security may belong to the Administrators: the copy names its owner.)
+std::string CurrentUserSidText() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE user[256];
+    DWORD size = sizeof user;
+    GetTokenInformation(token, TokenUser, user, size, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text);
+    const std::string sid = text ? text : "";
+    LocalFree(text);
+    return sid;
+}
+
+TEST(CommandPipeOwner, OnlyAPipeOfTheCurrentUserCounts) {
+    const std::string name = "\\\\.\\pipe\\vantor-owner-test-" + std::to_string(GetCurrentProcessId());
+    const struct {
+        std::string owner;
+        bool ours;
+    } cases[] = {{CurrentUserSidText(), true}, {"SY", false}, {"BA", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const std::string sddl = "O:" + c.owner + "D:(A;;GA;;;WD)";
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr));
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+        const HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE, 1, 512, 512, 0, &attributes);
+        LocalFree(descriptor);
+        ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
+        const HANDLE client = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(client, INVALID_HANDLE_VALUE) << GetLastError();
+        EXPECT_EQ(OwnedByCurrentUser(client), c.ours);
+        CloseHandle(client);
+        CloseHandle(server);
+    }
 }
 
 }  // namespace
