@@ -122,6 +122,14 @@ void ClearTurboState() {
     FindClose(search);
 }
 
+// The saved turbo state says the program ended cleanly (its close command, its menu's Exit, the
+// session's end).
+bool StateRecordsACleanEnd() {
+    const std::string text = ReadTextFile(StatePath());
+    TurboState state;
+    return DecodeTurboState(reinterpret_cast<const uint8_t*>(text.data()), text.size(), state) && state.cleanEnd;
+}
+
 // The text of the balloon the shell shows over the notification area (Wine's is a tooltip of its
 // desktop process), or empty.
 BOOL CALLBACK FindBalloon(HWND window, LPARAM found) {
@@ -331,6 +339,7 @@ protected:
         EXPECT_TRUE(vantor.WaitForExit(10000, &code));
         EXPECT_EQ(code, 0u);
         EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+        EXPECT_TRUE(StateRecordsACleanEnd());
     }
 
     Generation generation;
@@ -597,6 +606,7 @@ TEST_P(VantorOnTheBoard, SessionEndWaitsForTheSwitchUnderWay) {
     EXPECT_NE(answer, 0u) << "log-off may go ahead";
     ASSERT_TRUE(SendMessageTimeoutA(vantor.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 15000, &answer));
     EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_TRUE(StateRecordsACleanEnd());
 }
 
 // Log-off while a press still fades: no switch begins, since the process may be ended in the
