@@ -6,6 +6,7 @@
 #include "forms/Osd.h"
 #include "forms/OsdManipulator.h"
 #include "forms/Setting.h"
+#include "forms/SettingAnimation.h"
 #include "forms/Settingshadow.h"
 #include "forms/Status.h"
 #include "forms/Warndialog.h"
@@ -46,7 +47,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::exception& e) {
         Application().ShowException(e);
     }
+    // A switch under way completes; the dialog's animations stop at their next step. Both hand
+    // their steps to this thread, which serves them until the last has ended: only then do the
+    // forms go.
     OsdManipulator::Instance().WaitForAnimationEnd();
+    SettingAnimations().Stop();
     Application().DestroyForms();
     return 0;
 }

@@ -363,12 +363,15 @@ int Openings() {
 TEST_F(SettingDialog, RepeatedOpeningsLeakNoGdiOrUserObjectAndNoThread) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Close());
+    // Each animation thread has handed over its last step by now; its owner joins it.
+    SettingAnimations().Finish();
     SettleApp();
     const DWORD gdi = guiobjects::GdiObjects(), user = guiobjects::UserObjects(), threads = ThreadsOfThisProcess();
     for (int i = 0; i < Openings(); ++i) {
         ASSERT_TRUE(Open()) << i;
         ASSERT_TRUE(Close()) << i;
     }
+    SettingAnimations().Finish();
     SettleApp();
     EXPECT_EQ(guiobjects::GdiObjects(), gdi);
     EXPECT_EQ(guiobjects::UserObjects(), user);
