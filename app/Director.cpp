@@ -49,6 +49,7 @@ void Director::OnTrayClick() {
 }
 
 void Director::OnButtonPressed() {
+    if (sessionEnding_) return;
     if (ports_.feedback->IsAnimating()) return;  // a switch is under way: the press is dropped
     RefreshAction();
     currentAction_->Press();
@@ -68,6 +69,7 @@ void Director::OnMenuSettings() { OnTrayClick(); }
 // A press from the menu. Turbo off stays possible after the button lost its turbo role, so the
 // machine can always be brought back to its normal settings.
 void Director::OnMenuTurbo() {
+    if (sessionEnding_) return;
     if (ports_.feedback->IsAnimating()) return;  // a switch is under way: dropped, as a press is
     RefreshAction();
     (ports_.engine->IsTurboOn() ? ActionForRole(1) : currentAction_)->Press();
@@ -100,8 +102,16 @@ void Director::OnResume() {
 }
 
 // After this returns the system may end the process at any moment: a switch under way is
-// finished first, and none begins afterwards.
-void Director::OnEndSession() { ports_.engine->FinishForSessionEnd(); }
+// finished first, and none begins afterwards, not even its display.
+void Director::OnEndSession() {
+    sessionEnding_ = true;
+    ports_.engine->FinishForSessionEnd();
+}
+
+void Director::OnEndSessionCancelled() {
+    sessionEnding_ = false;
+    ports_.engine->CancelSessionEnd();
+}
 
 void Director::CheckPowerButtonConfig() {
     if (!ports_.powerButton->DetectAlteredConfig()) return;

@@ -15,6 +15,7 @@ public:
     void OnSuspend() override;
     void OnResume() override;
     void OnEndSession() override;
+    void OnEndSessionCancelled() override;
     void CheckPowerButtonConfig() override;
     TrayMenuState MenuState() override;
     void OnMenuSettings() override;
@@ -33,6 +34,7 @@ private:
     ButtonAction* currentAction_ = nullptr;
     ButtonAction* actions_[2];
     bool valuesSaved_ = false;
+    bool sessionEnding_ = false;
 };
 
 // The maker's overclocking program is running: it owns the values around a suspend then.

@@ -19,6 +19,7 @@ public:
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
     bool IsTurboOn() override { return m_engine.IsTurboOn(); }
     void FinishForSessionEnd() override { m_engine.FinishForSessionEnd(); }
+    void CancelSessionEnd() override { m_engine.CancelSessionEnd(); }
     TurboStartup Startup() override { return m_engine.Startup(); }
     std::vector<std::string> NotTaken() override { return m_engine.NotTaken(); }
 

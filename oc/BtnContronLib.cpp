@@ -153,6 +153,11 @@ void BtnContronLib::FinishForSessionEnd() {
     m_sessionEnding = true;
 }
 
+void BtnContronLib::CancelSessionEnd() {
+    const SectionLock lock(m_boardLock);
+    m_sessionEnding = false;
+}
+
 // The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
 void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
     const VdOcRatio& ratio = VdOcRatio::Instance();

@@ -54,6 +54,8 @@ public:
     // The session ends: waits for a switch under way to finish, and no switch or restore begins
     // after it, since the process may be ended at any moment.
     void FinishForSessionEnd();
+    // The end of the session was called off: switches and restores work again.
+    void CancelSessionEnd();
     // The names of the items the last switch or restore wrote but the board does not hold, each
     // once, in list order; the debugger log has every one with its values. A copy: the GUI thread
     // reads it while a restore may run.

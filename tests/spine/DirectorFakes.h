@@ -53,6 +53,7 @@ public:
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
     bool IsTurboOn() override { return turboOn; }
     void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
+    void CancelSessionEnd() override { j_.Add("CancelSessionEnd"); }
     TurboStartup Startup() override { return startup; }
     std::vector<std::string> NotTaken() override { return notTaken; }
 
