@@ -74,6 +74,19 @@ void TMainForm::StartUp() {
     ShowWindow(Application().Handle(), SW_HIDE);
 }
 
+// The icon's removal waits for the shell, and meanwhile serves what the shell sends: a click
+// still on its way must find no handler.
+void TMainForm::StopEvents() {
+    stopped_ = true;
+    CheckTimer.SetEnabled(false);
+    sessionEndTimer_.SetEnabled(false);
+    messageHook_.Reset();
+    windowHook_.Reset();
+    trayIcon_->OnClick = nullptr;
+    trayIcon_->PopupMenu = nullptr;
+    trayIcon_->SetVisible(false);
+}
+
 MainFormEvents& TMainForm::Events() { return events_ != nullptr ? *events_ : Director::Instance(); }
 
 void TMainForm::FormShow() { ShowWindow(Application().Handle(), SW_HIDE); }
@@ -180,6 +193,7 @@ bool TMainForm::WMCommand(WPARAM wParam) {
 }
 
 bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (stopped_) return false;
     switch (msg) {
     case WM_POWERBROADCAST:
         WMPowerBroadcast(wParam);

@@ -41,6 +41,9 @@ public:
     ~TMainForm() override;
 
     void StartUp();
+    // The program ends: from here on nothing that the tray, the timers or other programs send
+    // reaches the mode controller, whose forms are about to go; the tray icon is removed.
+    void StopEvents();
     void SetTrayState(int index) override;
     void SetTrayClick(std::function<void()> handler) override;
     void EnableCheckTimer(bool enabled) override;
@@ -76,6 +79,7 @@ private:
     TrayMenu trayMenu_;
     std::unique_ptr<TsTrayIcon> trayIcon_;
     UINT broadcastId_ = 0;
+    bool stopped_ = false;
     std::unique_ptr<TIcon> trayImages_[2];
 };
 

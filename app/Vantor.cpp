@@ -47,9 +47,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::exception& e) {
         Application().ShowException(e);
     }
-    // A switch under way completes; the dialog's animations stop at their next step. Both hand
-    // their steps to this thread, which serves them until the last has ended: only then do the
-    // forms go.
+    // Nothing new begins; a switch under way completes; the dialog's animations stop at their
+    // next step. Both hand their steps to this thread, which serves them until the last has
+    // ended: only then do the forms go.
+    if (g_MainForm != nullptr) g_MainForm->StopEvents();
     OsdManipulator::Instance().WaitForAnimationEnd();
     SettingAnimations().Stop();
     Application().DestroyForms();
