@@ -129,9 +129,11 @@ TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndTheNextNoticeStill
     const DWORD waited = GetTickCount() - start;
     std::printf("gave up after %lu ms\n", static_cast<unsigned long>(waited));
     EXPECT_GE(waited, 9900u);
+    EXPECT_LT(waited, 11000u);
     EXPECT_TRUE(log.WaitFor(kTimeoutText, 10000));
     EXPECT_TRUE(log.WaitFor(CallFailedText(ERROR_OPERATION_ABORTED), 10000)) << "the worker was told to give up";
     EXPECT_EQ(log.Count(CallFailedText(ERROR_OPERATION_ABORTED)), 1);
+    EXPECT_EQ(log.Count(CallFailedText(ERROR_SEM_TIMEOUT)), 0) << "the caller alone keeps the time";
     ASSERT_TRUE(OnlyThreadsOf(threads)) << "the worker ended";
 
     // The service is still busy with the first request: the second is tried, not refused.
