@@ -57,27 +57,27 @@ bool BtnActionTurbo::IsProfileUsable() {
 void BtnActionTurbo::TurboOnStep(int) {
     LeaveEnergySaving();
     ApplySelectedProfile();
-    // A profile file that changed during the fade and no longer passes leaves the machine normal,
-    // and the status window that faded in goes again.
-    if (!engine_.IsTurboOn()) {
-        Application().Synchronize([this] { feedback_.HideStatus(); });
-        return;
-    }
-    const bool status = settings_.GetStatusEnabled();
-    const std::vector<std::string> notTaken = engine_.NotTaken();
-    Application().Synchronize([this, status, &notTaken] {
-        if (status) feedback_.ShowStatus();
-        mainWindow_.SetTrayState(1);
-        ReportNotTaken(notTaken, texts_, mainWindow_);
-    });
+    ShowEngineState();
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
     engine_.RestoreNormal();
+    ShowEngineState();
+}
+
+// The tray image and the status window show what the engine holds after the switch, never what
+// was asked: a profile file that no longer passes, or a session that is ending, refuses the switch
+// (a status window that faded in goes again).
+void BtnActionTurbo::ShowEngineState() {
+    const bool turboOn = engine_.IsTurboOn();
+    const bool status = turboOn && settings_.GetStatusEnabled();
     const std::vector<std::string> notTaken = engine_.NotTaken();
-    Application().Synchronize([this, &notTaken] {
-        feedback_.HideStatus();
-        mainWindow_.SetTrayState(0);
+    Application().Synchronize([this, turboOn, status, &notTaken] {
+        if (status)
+            feedback_.ShowStatus();
+        else
+            feedback_.HideStatus();
+        mainWindow_.SetTrayState(turboOn ? 1 : 0);
         ReportNotTaken(notTaken, texts_, mainWindow_);
     });
 }

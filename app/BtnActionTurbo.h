@@ -32,6 +32,7 @@ public:
     void TurboOffStep(int);
 
 private:
+    void ShowEngineState();
     void LeaveEnergySaving();
     void ApplySelectedProfile();
     std::string SelectedProfilePath();

@@ -57,6 +57,7 @@ void Director::OnTrayClick() {
 }
 
 void Director::OnButtonPressed() {
+    if (sessionEnding_) return;
     if (ports_.feedback->IsAnimating()) return;  // a switch is under way: the press is dropped
     RefreshAction();
     currentAction_->Press();
@@ -79,6 +80,7 @@ void Director::OnMenuTurbo() { SwitchTurbo(TurboTarget::Toggle); }
 
 TurboSwitch Director::SwitchTurbo(TurboTarget target) {
     const bool on = ports_.engine->IsTurboOn();
+    if (sessionEnding_) return {TurboOutcome::SessionEnding, on};
     if (ports_.feedback->IsAnimating()) return {TurboOutcome::SwitchUnderWay, on};  // dropped, as a press is
     if ((target == TurboTarget::On && on) || (target == TurboTarget::Off && !on)) return {TurboOutcome::AlreadyThere, on};
     RefreshAction();
@@ -114,8 +116,16 @@ void Director::OnResume() {
 }
 
 // After this returns the system may end the process at any moment: a switch under way is
-// finished first, none begins afterwards, and the engine records the clean end.
-void Director::OnEndSession() { ports_.engine->FinishForSessionEnd(); }
+// finished first, none begins afterwards, not even its display, and the engine records the clean end.
+void Director::OnEndSession() {
+    sessionEnding_ = true;
+    ports_.engine->FinishForSessionEnd();
+}
+
+void Director::OnEndSessionCancelled() {
+    sessionEnding_ = false;
+    ports_.engine->CancelSessionEnd();
+}
 
 // The 5 s check also tries a saved turbo state again that could not be read so far.
 void Director::CheckPowerButtonConfig() {

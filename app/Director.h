@@ -10,6 +10,7 @@ enum class TurboOutcome {
     AlreadyThere,    // turbo was already as asked
     SwitchUnderWay,  // dropped: a switch (or the warning display) runs
     NotTurboButton,  // turbo is off and the button is not the turbo button: the press did nothing
+    SessionEnding,   // dropped: the session ends, no switch starts
 };
 struct TurboSwitch {
     TurboOutcome outcome;
@@ -28,6 +29,7 @@ public:
     void OnSuspend() override;
     void OnResume() override;
     void OnEndSession() override;
+    void OnEndSessionCancelled() override;
     void CheckPowerButtonConfig() override;
     TrayMenuState MenuState() override;
     void OnMenuSettings() override;
@@ -48,6 +50,7 @@ private:
     ButtonAction* currentAction_ = nullptr;
     ButtonAction* actions_[2];
     bool valuesSaved_ = false;
+    bool sessionEnding_ = false;
 };
 
 // The maker's overclocking program is running: it owns the values around a suspend then.

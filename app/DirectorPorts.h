@@ -38,6 +38,7 @@ public:
     virtual void RestoreList(ClOcItemValueList& list) = 0;
     virtual bool IsTurboOn() = 0;
     virtual void FinishForSessionEnd() = 0;
+    virtual void CancelSessionEnd() = 0;
     virtual TurboStartup Startup() = 0;
     virtual std::vector<std::string> ChangedNormal() = 0;
     virtual bool RetryUnreadState() = 0;

@@ -18,6 +18,9 @@ const auto g_ChangeWindowMessageFilter = ProcAddress<ChangeWindowMessageFilterFn
 constexpr DWORD kMsgFltAdd = 1;
 // The tray component's mouse condition for the right button's release.
 constexpr uint8_t kRightButtonUp = 6;
+// A session end that did not end the process within this time was not the system's: the
+// program ends itself, as the end was announced.
+constexpr UINT kSessionEndGraceMs = 5000;
 
 std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
     auto icon = std::make_unique<TIcon>();
@@ -38,9 +41,13 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     CheckTimer.SetEnabled(false);
     CheckTimer.SetInterval(5000);
     CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
+    sessionEndTimer_.SetEnabled(false);
+    sessionEndTimer_.SetInterval(kSessionEndGraceMs);
+    sessionEndTimer_.OnTimer = [this] { Close(); };
 
     broadcastId_ = RegisterBroadcastMessage();
     messageHook_ = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
+    windowHook_ = Application().OnWindowMessage.Add([this](MSG& msg, bool& handled) { ApplicationWindowMessage(msg, handled); });
     if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
     trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
     trayIcon_->SetHint("Vantor");
@@ -65,6 +72,19 @@ void TMainForm::CreateParams(WindowArgs& params) {
 void TMainForm::StartUp() {
     Events().Start();
     ShowWindow(Application().Handle(), SW_HIDE);
+}
+
+// The icon's removal waits for the shell, and meanwhile serves what the shell sends: a click
+// still on its way must find no handler.
+void TMainForm::StopEvents() {
+    stopped_ = true;
+    CheckTimer.SetEnabled(false);
+    sessionEndTimer_.SetEnabled(false);
+    messageHook_.Reset();
+    windowHook_.Reset();
+    trayIcon_->OnClick = nullptr;
+    trayIcon_->PopupMenu = nullptr;
+    trayIcon_->SetVisible(false);
 }
 
 MainFormEvents& TMainForm::Events() { return events_ != nullptr ? *events_ : Director::Instance(); }
@@ -97,19 +117,30 @@ void TMainForm::ShowBalloon(const std::string& text) {
 void TMainForm::AppMessage(MSG& msg, bool& handled) {
     // Every top-level window gets its own copy of a broadcast: act on the application window's only.
     if (msg.hwnd != Application().Handle()) return;
-    if (msg.message == broadcastId_ && broadcastId_ != 0) {
-        if (!HasBroadcastSignature(msg.wParam)) return;
-        HandleBroadcast(msg.message, msg.wParam, msg.lParam);
-        handled = true;
-        return;
-    }
+    ApplicationWindowMessage(msg, handled);
     if (msg.message == WM_SYSCOMMAND && msg.wParam == SC_CLOSE) handled = true;
 }
 
-void TMainForm::HandleBroadcast(UINT, WPARAM wParam, LPARAM lParam) {
+// The application window's copy of the broadcast, from this program's loop (which then does not
+// dispatch it) or from a loop of the system's, which hands it to the window's procedure: either
+// way it is acted on once.
+void TMainForm::ApplicationWindowMessage(MSG& msg, bool& handled) {
+    if (msg.message != broadcastId_ || broadcastId_ == 0 || !HasBroadcastSignature(msg.wParam)) return;
+    HandleBroadcast(msg.wParam, msg.lParam);
+    handled = true;
+}
+
+// An open tray menu closes first: its items show the state from before the press or the change.
+void TMainForm::HandleBroadcast(WPARAM wParam, LPARAM lParam) {
     switch (DecodeBroadcast(wParam, lParam)) {
-    case BroadcastEvent::ButtonPressed: Events().OnButtonPressed(); break;
-    case BroadcastEvent::OcSettingsChanged: Events().OnOcSettingsChanged(); break;
+    case BroadcastEvent::ButtonPressed:
+        EndMenu();
+        Events().OnButtonPressed();
+        break;
+    case BroadcastEvent::OcSettingsChanged:
+        EndMenu();
+        Events().OnOcSettingsChanged();
+        break;
     case BroadcastEvent::None: break;
     }
 }
@@ -125,6 +156,21 @@ bool TMainForm::WMUserCommand(WPARAM wParam) {
     if (!HasBroadcastSignature(wParam)) return false;
     Close();
     return true;
+}
+
+// Restart Manager closes a program with ENDSESSION_CLOSEAPP and waits for it to end; any other
+// end the process outlives by the grace time ends the program too. Only a cancelled end lets it run on.
+void TMainForm::WMEndSession(WPARAM ending, LPARAM reason) {
+    if (ending == FALSE) {
+        sessionEndTimer_.SetEnabled(false);
+        Events().OnEndSessionCancelled();
+        return;
+    }
+    Events().OnEndSession();
+    if ((reason & ENDSESSION_CLOSEAPP) != 0)
+        Close();
+    else
+        sessionEndTimer_.SetEnabled(true);
 }
 
 bool TMainForm::WMUserIgnored(WPARAM wParam) { return HasBroadcastSignature(wParam); }
@@ -146,7 +192,8 @@ bool TMainForm::WMCommand(WPARAM wParam) {
     return false;
 }
 
-bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (stopped_) return false;
     switch (msg) {
     case WM_POWERBROADCAST:
         WMPowerBroadcast(wParam);
@@ -154,8 +201,12 @@ bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
         return true;
     case WM_INITMENUPOPUP: return WMInitMenuPopup(wParam);
     case WM_COMMAND: return WMCommand(wParam);
+    case WM_QUERYENDSESSION:
+        Events().OnEndSession();
+        result = TRUE;
+        return true;
     case WM_ENDSESSION:
-        if (wParam != FALSE) Events().OnEndSession();
+        WMEndSession(wParam, lParam);
         result = 0;
         return true;
     case WM_USER: return WMUserCommand(wParam);

@@ -21,7 +21,9 @@ public:
     virtual void OnOcSettingsChanged() = 0;
     virtual void OnSuspend() = 0;
     virtual void OnResume() = 0;
+    // The session ends (asked or told): a switch under way finishes and none begins; called off.
     virtual void OnEndSession() = 0;
+    virtual void OnEndSessionCancelled() = 0;
     virtual void CheckPowerButtonConfig() = 0;
     // The tray menu: its state when it opens, and its items but "Exit", which is the close command's.
     virtual TrayMenuState MenuState() = 0;
@@ -39,6 +41,9 @@ public:
     ~TMainForm() override;
 
     void StartUp();
+    // The program ends: from here on nothing that the tray, the timers or other programs send
+    // reaches the mode controller, whose forms are about to go; the tray icon is removed.
+    void StopEvents();
     void SetTrayState(int index) override;
     void SetTrayClick(std::function<void()> handler) override;
     void EnableCheckTimer(bool enabled) override;
@@ -57,19 +62,24 @@ private:
     void FormShow();
     void CheckTimerTimer();
     void AppMessage(MSG& msg, bool& handled);
-    void HandleBroadcast(UINT id, WPARAM wParam, LPARAM lParam);
+    void ApplicationWindowMessage(MSG& msg, bool& handled);
+    void HandleBroadcast(WPARAM wParam, LPARAM lParam);
     void WMPowerBroadcast(WPARAM wParam);
     bool WMUserCommand(WPARAM wParam);
     bool WMUserIgnored(WPARAM wParam);
     bool WMInitMenuPopup(WPARAM wParam);
     bool WMCommand(WPARAM wParam);
+    void WMEndSession(WPARAM ending, LPARAM reason);
 
     MainFormEvents* events_;
     TMulticastEvent<MSG&, bool&>::Subscription messageHook_;
+    TMulticastEvent<MSG&, bool&>::Subscription windowHook_;
     TTimer CheckTimer;
+    TTimer sessionEndTimer_;
     TrayMenu trayMenu_;
     std::unique_ptr<TsTrayIcon> trayIcon_;
     UINT broadcastId_ = 0;
+    bool stopped_ = false;
     std::unique_ptr<TIcon> trayImages_[2];
 };
 

@@ -19,6 +19,7 @@ public:
     void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
     bool IsTurboOn() override { return m_engine.IsTurboOn(); }
     void FinishForSessionEnd() override { m_engine.FinishForEnd(); }
+    void CancelSessionEnd() override { m_engine.CancelSessionEnd(); }
     TurboStartup Startup() override { return m_engine.Startup(); }
     std::vector<std::string> ChangedNormal() override { return m_engine.ChangedNormal(); }
     bool RetryUnreadState() override { return m_engine.RetryUnreadState(); }

@@ -98,6 +98,7 @@ CommandAnswer ProgramCommands::Turbo(const CommandRequest& request) {
         return Said(AnswerResult::Refused, "A switch is under way; nothing was changed. Try again when it is over.");
     case TurboOutcome::NotTurboButton:
         return Said(AnswerResult::Refused, "The button is not the turbo button; choose the turbo role in the settings first.");
+    case TurboOutcome::SessionEnding: return Said(AnswerResult::Refused, "The session is ending; no switch starts.");
     case TurboOutcome::AlreadyThere: return Said(AnswerResult::Done, "Turbo is already " + TurboWord(wanted) + ".");
     case TurboOutcome::Started: break;
     }
@@ -105,7 +106,7 @@ CommandAnswer ProgramCommands::Turbo(const CommandRequest& request) {
     return AfterSwitch(wanted);
 }
 
-// The feedback thread frees itself at its end: its busy flag is all there is to wait on.
+// The feedback thread's busy flag clears once its switch is done: that is what there is to wait on.
 CommandAnswer ProgramCommands::AfterSwitch(bool wanted) {
     while (OsdManipulator::Instance().IsAnimating()) Sleep(kSwitchPollMs);
     CommandAnswer answer;

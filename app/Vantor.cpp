@@ -10,6 +10,7 @@
 #include "forms/Osd.h"
 #include "forms/OsdManipulator.h"
 #include "forms/Setting.h"
+#include "forms/SettingAnimation.h"
 #include "forms/Settingshadow.h"
 #include "forms/Status.h"
 #include "forms/Warndialog.h"
@@ -55,7 +56,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::exception& e) {
         Application().ShowException(e);
     }
+    // Nothing new begins; a switch under way completes; the dialog's animations stop at their
+    // next step. Both hand their steps to this thread, which serves them until the last has
+    // ended: only then do the forms go.
+    if (g_MainForm != nullptr) g_MainForm->StopEvents();
     OsdManipulator::Instance().WaitForAnimationEnd();
+    SettingAnimations().Stop();
     BtnContronLib::Instance().FinishForEnd();
     Application().DestroyForms();
     return 0;

@@ -7,7 +7,9 @@ TApplication& TApplication::Instance() {
     return *instance;
 }
 
+// The application window is made once, however often a program asks.
 void TApplication::Initialize() {
+    if (Handle() != nullptr) return;
     guiThreadId_ = GetCurrentThreadId();
     synchronizeMessage_ = RegisterWindowMessageA(kSynchronizeMessageName);
     if (synchronizeMessage_ == 0) throw EComponentError("Cannot register the message for calls of other threads");
@@ -118,6 +120,12 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == synchronizeMessage_ && msg != 0) {
         if (const std::function<void()>* call = TakePendingCall(wParam, lParam)) (*call)();
         return 0;
+    }
+    if (!OnWindowMessage.Empty()) {
+        MSG message = {Handle(), msg, wParam, lParam, 0, {}};
+        bool handled = false;
+        OnWindowMessage(message, handled);
+        if (handled) return 0;
     }
     switch (msg) {
     case WM_CLOSE:

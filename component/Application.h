@@ -29,6 +29,10 @@ public:
     // Every message taken from the queue passes every hook (the newest first); a hook that sets
     // the flag stops its dispatch, and the later hooks see the flag set.
     TMulticastEvent<MSG&, bool&> OnMessage;
+    // What reaches the application window's procedure without passing OnMessage: the system's
+    // own loops (a menu's, a window's move, a message box's) hand queued messages there directly.
+    // A hook that sets the flag answers the message with 0.
+    TMulticastEvent<MSG&, bool&> OnWindowMessage;
     // Another program's window became active.
     TMulticastEvent<> OnDeactivate;
 

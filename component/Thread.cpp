@@ -14,7 +14,6 @@ TThread::TThread(bool createSuspended) {
 }
 
 TThread::~TThread() {
-    if (GetCurrentThreadId() == threadId_) return;  // freeing itself at its end
     // A thread that never ran ends without calling Execute on a dying object; a running one is waited for.
     if (!started_) {
         abandoned_ = true;
@@ -55,6 +54,39 @@ unsigned __stdcall TThread::ThreadProc(void* param) {
         self->Synchronize([&e] { ReportUnhandledException(e); });
     }
     if (self->OnTerminate) self->Synchronize(self->OnTerminate);
-    if (self->FreeOnTerminate) delete self;
     return 0;
+}
+
+void TOwnedThreads::Start(std::unique_ptr<TThread> thread) {
+    JoinEnded();
+    if (m_stopping) thread->Terminate();
+    thread->Resume();
+    m_threads.push_back(std::move(thread));
+}
+
+void TOwnedThreads::JoinEnded() {
+    for (auto it = m_threads.begin(); it != m_threads.end();) {
+        if (WaitForSingleObject((*it)->Handle(), 0) == WAIT_OBJECT_0)
+            it = m_threads.erase(it);
+        else
+            ++it;
+    }
+}
+
+// A thread's hand-off may start another thread (an unrolled dialog loads its settings): the
+// newest is taken first, and the loop runs until none is left.
+void TOwnedThreads::Finish() {
+    while (!m_threads.empty()) {
+        const std::unique_ptr<TThread> thread = std::move(m_threads.back());
+        m_threads.pop_back();
+        if (m_stopping) thread->Terminate();
+        thread->WaitFor();
+    }
+}
+
+void TOwnedThreads::Stop() {
+    m_stopping = true;
+    for (const auto& thread : m_threads) thread->Terminate();
+    Finish();
+    m_stopping = false;
 }

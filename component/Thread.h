@@ -1,9 +1,11 @@
 #pragma once
-// A worker thread: created suspended, started by Resume, optionally freeing itself when Execute
-// ends. OnTerminate runs on the GUI thread; Synchronize runs a call there and waits for it.
+// A worker thread: created suspended, started by Resume, joined by its owner (never freeing
+// itself). OnTerminate runs on the GUI thread; Synchronize runs a call there and waits for it.
 #include "component/Handles.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TThread {
 public:
@@ -15,12 +17,10 @@ public:
     void Resume();
     void Terminate() { terminated_ = true; }
     // Waits for the end of Execute; on the GUI thread it keeps serving Synchronize calls.
-    // Not for threads that free themselves: their object may be gone.
     DWORD WaitFor();
     HANDLE Handle() const { return handle_.get(); }
     DWORD ThreadID() const { return threadId_; }
 
-    bool FreeOnTerminate = false;
     std::function<void()> OnTerminate;
 
 protected:
@@ -36,4 +36,31 @@ private:
     volatile bool terminated_ = false;
     volatile bool started_ = false;
     volatile bool abandoned_ = false;
+};
+
+// The owner of a form's worker threads, on the GUI thread: it keeps each thread until it has
+// ended and been joined, so whoever ends the program can wait for all of them before the forms
+// their hand-offs draw on are gone.
+class TOwnedThreads {
+public:
+    TOwnedThreads() = default;
+    ~TOwnedThreads() { Stop(); }
+    TOwnedThreads(const TOwnedThreads&) = delete;
+    TOwnedThreads& operator=(const TOwnedThreads&) = delete;
+
+    // Starts the thread and keeps it; threads that have ended meanwhile are joined and freed.
+    // While Stop runs, a new thread is asked to stop before it starts.
+    void Start(std::unique_ptr<TThread> thread);
+    // Waits for every thread, the ones started meanwhile too, serving their hand-offs.
+    void Finish();
+    // Asks every thread to stop at its next step, then finishes them.
+    void Stop();
+    // Threads started and not yet joined.
+    size_t Count() const { return m_threads.size(); }
+
+private:
+    void JoinEnded();
+
+    std::vector<std::unique_ptr<TThread>> m_threads;
+    bool m_stopping = false;
 };

@@ -137,13 +137,12 @@ void OsdManipulator::Initialize() {
 }
 
 void OsdManipulator::StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished) {
-    auto* thread = new TOsdAnimationThread(delay);
-    thread->FreeOnTerminate = true;
+    auto thread = std::make_unique<TOsdAnimationThread>(delay);
     thread->OnFinished = std::move(onFinished);
     thread->Target = target;
     thread->FadeOut = fadeOut;
     InterlockedExchange(&AnimationBusy, 1);
-    thread->Resume();
+    m_animations.Start(std::move(thread));
 }
 
 void OsdManipulator::ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
@@ -181,4 +180,5 @@ void OsdManipulator::WaitForAnimationEnd() {
         Application().ProcessMessages();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+    m_animations.Finish();
 }

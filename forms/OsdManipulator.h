@@ -69,5 +69,7 @@ public:
 
 private:
     OsdManipulator() = default;
-    static void StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished);
+    void StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished);
+
+    TOwnedThreads m_animations;
 };

@@ -44,6 +44,11 @@ void WaitForSettingAnimation() {
     }
 }
 
+TOwnedThreads& SettingAnimations() {
+    static auto* threads = new TOwnedThreads();  // lives as long as the process
+    return *threads;
+}
+
 const char* LogoFileName(int index) { return kLogoNames[index]; }
 
 // --- expand and collapse ---
@@ -51,9 +56,7 @@ const char* LogoFileName(int index) { return kLogoNames[index]; }
 std::function<void(const Step&)> TLayoutExpandThread::OnStep;
 
 TLayoutExpandThread::TLayoutExpandThread(TBitmap& background, bool expand)
-    : TThread(true), background_(background), expand_(expand ? 1 : 0) {
-    FreeOnTerminate = true;
-}
+    : TThread(true), background_(background), expand_(expand ? 1 : 0) {}
 
 void TLayoutExpandThread::Execute() {
     if (expand_ != 0)
@@ -68,7 +71,7 @@ void TLayoutExpandThread::Expand() {
     previousRow_ = 0;
     alpha_ = 0;
     Run(&TLayoutExpandThread::DrawRows);
-    for (alpha_ = 0; alpha_ <= 250; alpha_ += kFadeInStep) {
+    for (alpha_ = 0; alpha_ <= 250 && !Terminated(); alpha_ += kFadeInStep) {
         Run(&TLayoutExpandThread::SetAlpha);
         Sleep(kFadeInMs);
     }
@@ -92,7 +95,7 @@ void TLayoutExpandThread::Collapse() {
     for (row_ = kBottomBandTop - kRowStep; row_ >= kTitleRows; row_ -= kRowStep) Run(&TLayoutExpandThread::DrawBottom);
     row_ = kTitleRows;
     Run(&TLayoutExpandThread::DrawBottom);
-    for (alpha_ = 255; alpha_ >= 0; alpha_ -= kFadeInStep) {
+    for (alpha_ = 255; alpha_ >= 0 && !Terminated(); alpha_ -= kFadeInStep) {
         Run(&TLayoutExpandThread::SetAlpha);
         Sleep(kFadeOutMs);
     }
@@ -100,8 +103,9 @@ void TLayoutExpandThread::Collapse() {
     Run(&TLayoutExpandThread::SetAlpha);
 }
 
+// A thread asked to stop skips its remaining steps.
 void TLayoutExpandThread::Run(void (TLayoutExpandThread::*step)()) {
-    Synchronize([this, step] { (this->*step)(); });
+    if (!Terminated()) Synchronize([this, step] { (this->*step)(); });
 }
 
 void TLayoutExpandThread::DrawRows() {
@@ -157,7 +161,6 @@ std::function<void(const Step&)> TLogoChangeThread::OnStep;
 
 TLogoChangeThread::TLogoChangeThread(const std::string& folder, int oldIndex, int newIndex)
     : TThread(true), folder_(folder), oldIndex_(oldIndex), newIndex_(newIndex) {
-    FreeOnTerminate = true;
     work_.SetPixelFormat(TPixelFormat::pf32bit);
 }
 
@@ -181,7 +184,7 @@ void TLogoChangeThread::Execute() {
 }
 
 void TLogoChangeThread::PlayFrames(TBitmap& oldLogo) {
-    for (int i = 0; i < kLogoFrames; ++i) {
+    for (int i = 0; i < kLogoFrames && !Terminated(); ++i) {
         frame_->Assign(*newLogo_);
         kiln::BlendBitmap(oldLogo, *frame_, LogoOpacity(i));
         const int opacity = LogoOpacity(i);

@@ -1,6 +1,6 @@
 #pragma once
 // The settings dialog's two animations, each on a worker thread that touches the dialog only
-// through the GUI thread: the expand thread fades in the collapsed strip and unrolls the dialog
+// through the GUI thread and stops at its next step when asked to: the expand thread fades in the collapsed strip and unrolls the dialog
 // (or rolls it up and fades it out), the logo thread cross-fades the role logo. One process-wide
 // auto-reset event keeps an expand and a collapse from running at the same time.
 #include "component/Bitmap.h"
@@ -41,6 +41,9 @@ struct Step {
 
 // The process-wide animation event: auto-reset, created signalled.
 HANDLE SettingAnimationEvent();
+// The owner of every settings-dialog animation thread: the program's end stops and joins them
+// before the dialog goes.
+TOwnedThreads& SettingAnimations();
 // Waits for the event at most 5 s; on the GUI thread it keeps serving what worker threads hand
 // to it, so a running animation can always finish.
 void WaitForSettingAnimation();

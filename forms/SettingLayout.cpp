@@ -128,11 +128,11 @@ void SettingLayout::ChangeLogo(int index, const std::string& folder) {
     if (index == m_logoIndex) return;
     HWND dialog = g_SettingForm->Handle();
     EnableWindow(dialog, FALSE);
-    auto* thread = new TLogoChangeThread(folder, m_logoIndex, index);
+    auto thread = std::make_unique<TLogoChangeThread>(folder, m_logoIndex, index);
     // Enabling a window is safe from any thread.
     thread->OnFinished = [dialog](int) { EnableWindow(dialog, TRUE); };
     m_logoIndex = index;
-    thread->Resume();
+    SettingAnimations().Start(std::move(thread));
 }
 
 void SettingLayout::SetControlsVisible(bool visible) {

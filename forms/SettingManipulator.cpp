@@ -10,6 +10,8 @@
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 
+#include <memory>
+
 namespace {
 
 constexpr TColor kGreyTitle = 0x808080;
@@ -163,9 +165,9 @@ void SettingManipulator::Open() {
     SettingLayout::Instance().HideControls();
     form.Show();
     state_ = State::Opening;
-    auto* thread = new TLayoutExpandThread(form.Background.Picture.Bitmap, true);
+    auto thread = std::make_unique<TLayoutExpandThread>(form.Background.Picture.Bitmap, true);
     thread->OnTerminate = [this] { Opened(); };
-    thread->Resume();
+    SettingAnimations().Start(std::move(thread));
 }
 
 // The expand's end: a dialog already closing keeps its controls hidden.
@@ -183,9 +185,9 @@ void SettingManipulator::Close() {
     if (state_ == State::Closed || state_ == State::Closing) return;
     state_ = State::Closing;
     WaitForSettingAnimation();
-    auto* thread = new TLayoutExpandThread(g_SettingForm->Background.Picture.Bitmap, false);
+    auto thread = std::make_unique<TLayoutExpandThread>(g_SettingForm->Background.Picture.Bitmap, false);
     thread->OnTerminate = [this] { Closed(); };
-    thread->Resume();
+    SettingAnimations().Start(std::move(thread));
 }
 
 void SettingManipulator::Closed() {

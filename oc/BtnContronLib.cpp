@@ -245,6 +245,14 @@ void BtnContronLib::FinishForEnd() {
     if (!m_stateFile.Save(m_state)) kiln::DebugLog("Turbo state cannot be saved to %s", m_stateFile.Path().c_str());
 }
 
+void BtnContronLib::CancelSessionEnd() {
+    const SectionLock lock(m_boardLock);
+    m_sessionEnding = false;
+    if (!m_state.cleanEnd) return;
+    m_state.cleanEnd = false;  // the program runs on: a later crash in turbo must not look clean
+    if (!m_stateFile.Save(m_state)) kiln::DebugLog("Turbo state cannot be saved to %s", m_stateFile.Path().c_str());
+}
+
 // The ratio's pairs carry its record index, one per entry when the entries have ratios of their own.
 void BtnContronLib::CaptureTemplate(ClOcItemValueList& list) const {
     const VdOcRatio& ratio = VdOcRatio::Instance();

@@ -59,11 +59,14 @@ public:
     void CaptureCurrent(ClOcItemValueList& list);
     // Writes the list and empties it; nothing while the energy-saving mode is on or the list is empty.
     void RestoreList(ClOcItemValueList& list);
-    // The program ends (close command, menu Exit, session end): waits for a switch under way to
-    // finish, begins no switch or restore after it, since the process may be ended at any moment,
-    // and records the clean end in the saved state, so that a later start knows turbo did not
-    // bring the machine down.
+    // The program or the session ends (close command, menu Exit, session end): waits for a switch
+    // under way to finish, begins no switch or restore after it, since the process may be ended at
+    // any moment, and records the clean end in the saved state, so that a later start knows turbo
+    // did not bring the machine down.
     void FinishForEnd();
+    // The end of the session was called off: switches and restores work again, and the saved state
+    // no longer claims a clean end.
+    void CancelSessionEnd();
     // The names of the items the last switch or restore wrote but the board does not hold, each
     // once, in list order; the debugger log has every one with its values. A copy: the GUI thread
     // reads it while a restore may run.

@@ -22,8 +22,8 @@ UniqueHandle DuplicateOwnHandle(HANDLE handle) {
 
 }  // namespace
 
-// Frees itself when its exchange ends. It works on its own copies of the request and of the
-// cancel event, since the caller may have stopped waiting and released them.
+// It works on its own copies of the request and of the cancel event, since the caller may have
+// stopped waiting and released them; the client keeps it until the next request.
 class SysCtrlPipeClientThread : public TThread {
 public:
     SysCtrlPipeClientThread(SysCtrlPipeClient& client, const void* request, uint32_t size, uint8_t* reply,
@@ -34,9 +34,7 @@ public:
           m_replySize(replySize),
           m_bytesRead(bytesRead),
           m_idle(idle),
-          m_cancel(std::move(cancel)) {
-        FreeOnTerminate = true;
-    }
+          m_cancel(std::move(cancel)) {}
 
 protected:
     void Execute() override {
@@ -82,28 +80,27 @@ bool SysCtrlPipeClient::CallSysCtrlService(const void* request, uint32_t size) {
     return first == 1;
 }
 
+// The client is idle again only once the last worker's exchange is over, its last step: that
+// worker is joined before the next one starts.
 bool SysCtrlPipeClient::StartAndWait(const void* request, uint32_t size) {
-    SysCtrlPipeClientThread* worker = nullptr;
-    UniqueHandle running;
+    m_worker.reset();
     const UniqueHandle cancel(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     try {
         if (cancel)
-            worker = new SysCtrlPipeClientThread(*this, request, size, m_reply.get(), kSysCtrlReplySize, &m_bytesRead,
-                                                 &g_sysCtrlIdle, DuplicateOwnHandle(cancel.get()));
-        if (worker) running = DuplicateOwnHandle(worker->Handle());
+            m_worker = std::make_unique<SysCtrlPipeClientThread>(*this, request, size, m_reply.get(), kSysCtrlReplySize,
+                                                                 &m_bytesRead, &g_sysCtrlIdle, DuplicateOwnHandle(cancel.get()));
     } catch (const std::exception&) {
-        worker = nullptr;
+        m_worker.reset();
     }
-    if (!running) {
-        delete worker;  // never started: it ends without an exchange
+    if (!m_worker) {
         InterlockedExchange(&g_sysCtrlIdle, 1);
         kiln::DebugLog("CallSysCtrlService Failed, Waiting error or Timeout.");
         return false;
     }
-    worker->Resume();
-    if (WaitForSingleObject(running.get(), kWaitMs) == WAIT_OBJECT_0) return true;
+    m_worker->Resume();
+    if (WaitForSingleObject(m_worker->Handle(), kWaitMs) == WAIT_OBJECT_0) return true;
     SetEvent(cancel.get());
-    WaitForSingleObject(running.get(), kCancelGraceMs);
+    WaitForSingleObject(m_worker->Handle(), kCancelGraceMs);
     kiln::DebugLog("CallSysCtrlService Failed, Waiting error or Timeout.");
     return false;
 }

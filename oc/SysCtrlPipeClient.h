@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "component/Thread.h"
 #include "oc/SysCtrlPipe.h"
 
 class SysCtrlPipeClient {
@@ -33,4 +34,6 @@ private:
     volatile bool m_result = false;
     std::unique_ptr<uint8_t[]> m_reply;
     uint32_t m_bytesRead = 0;
+    // The last request's worker, joined when the next request starts.
+    std::unique_ptr<TThread> m_worker;
 };

@@ -30,14 +30,13 @@
 #include "support/VirtualMachine.h"
 #include "WarningScreen.h"
 #include "support/WineTray.h"
+#include "ProgramScreen.h"
 
 namespace {
 
-constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 constexpr const char* kAppDefaults = "Software\\Wine\\AppDefaults\\";
 // The program and the stand-in for its settings dialog's Apply run as the same Windows generation.
 constexpr const char* kProgramsOfTheGeneration[] = {"Vantor.exe", "apply_role.exe"};
-constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 
 // Windows 10 tells a program its version only as far as the program's manifest declares.
 enum class Generation { Vista, Xp, Windows10 };
@@ -61,66 +60,6 @@ public:
         for (const char* program : kProgramsOfTheGeneration) SHDeleteKeyA(HKEY_CURRENT_USER, (std::string(kAppDefaults) + program).c_str());
     }
 };
-
-std::vector<uint32_t> Values(std::initializer_list<uint32_t> ids) {
-    std::vector<uint32_t> values;
-    for (uint32_t id : ids) values.push_back(BoardValue(id));
-    return values;
-}
-
-// The feedback windows of the running program (class and title are the forms' own).
-HWND OsdWindow() { return FindWindowA("TOsdForm", nullptr); }
-HWND StatusWindow() { return FindWindowA("TStatusForm", nullptr); }
-
-bool InsideVisible(HWND window, int x, int y) {
-    RECT rect;
-    return window != nullptr && IsWindowVisible(window) && GetWindowRect(window, &rect) && x >= rect.left && x < rect.right &&
-           y >= rect.top && y < rect.bottom;
-}
-
-// Pixels of the turbo tray image's red on the screen (the normal image is grey), outside the
-// on-screen display and the status window, whose images have red of their own.
-int RedPixelsOnScreen() {
-    const realinput::ScreenImage screen = realinput::GrabScreen();
-    const HWND osd = OsdWindow(), status = StatusWindow();
-    int red = 0;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const uint8_t* p = screen.At(x, y);
-            if (p[2] > 180 && p[1] < 120 && p[0] < 110 && !InsideVisible(osd, x, y) && !InsideVisible(status, x, y)) ++red;
-        }
-    return red;
-}
-
-// A switch into turbo is over: the status window comes after its writes, the turbo tray image
-// last. (Red alone can be the on-screen display's, still on the screen just after it was hidden.)
-bool TurboShown() { return IsWindowVisible(StatusWindow()) && RedPixelsOnScreen() > 20; }
-
-template <typename Condition>
-bool Eventually(Condition condition, DWORD ms = 5000) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
-// The program's turbo state: the file, and those it set aside, in the user's application-data folder.
-std::string StateFolder() {
-    char appData[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData);
-    return std::string(appData) + "\\Vantor\\";
-}
-std::string StatePath() { return StateFolder() + "TurboState.dat"; }
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-void ClearTurboState() {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((StatePath() + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do DeleteFileA((StateFolder() + found.cFileName).c_str());
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-}
 
 // The saved turbo state says the program ended cleanly (its close command, its menu's Exit, the
 // session's end).
@@ -172,14 +111,6 @@ std::set<std::string> ValueNames(HKEY root) {
     return names;
 }
 
-DWORD SettingValue(HKEY root, const char* name) {
-    DWORD value = 0xDEAD, size = sizeof value, type = 0;
-    SHGetValueA(root, kSettingsKey, name, &type, &value, &size);
-    return value;
-}
-
-void SetSetting(HKEY root, const char* name, DWORD value) { SHSetValueA(root, kSettingsKey, name, REG_DWORD, &value, sizeof value); }
-
 void SendPowerBroadcast(const VantorProcess& vantor, WPARAM event) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(vantor.MainWindow(), WM_POWERBROADCAST, event, 0, SMTO_BLOCK, 5000, &result);
@@ -213,67 +144,6 @@ std::string ProfileFolder() {
     const std::string folder = std::string(common) + "\\VELD OC Profiles";
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
-}
-
-// The settings dialog as a person reaches it: a left click on the tray icon, the dialog's
-// controls where the dialog shows them.
-void ClickTrayIcon() {
-    const HWND tray = winetray::TrayWindow();
-    ASSERT_NE(tray, nullptr);
-    const POINT icon = winetray::FirstIconCentre(tray);
-    realinput::ClickAt(icon.x, icon.y);
-}
-
-HWND SettingDialog() { return FindWindowA("TSettingForm", "Setting"); }
-
-// The dialog's window of a class at (left, top) of the dialog; -1 for any place.
-HWND DialogChild(const char* cls, int left = -1, int top = -1) {
-    struct Search {
-        const char* cls;
-        LONG left, top;
-        bool anywhere;
-        HWND found;
-    } search = {cls, 0, 0, left < 0, nullptr};
-    RECT dialog;
-    GetWindowRect(SettingDialog(), &dialog);
-    search.left = dialog.left + left;
-    search.top = dialog.top + top;
-    EnumChildWindows(
-        SettingDialog(),
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char name[32] = {};
-            GetClassNameA(child, name, sizeof name);
-            RECT r;
-            GetWindowRect(child, &r);
-            if (std::string(name) != s->cls || (!s->anywhere && (r.left != s->left || r.top != s->top))) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-void ClickMiddleOf(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    realinput::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-bool DialogReady();
-
-// A click on a role's radio button: the dialog is disabled while the logo cross-fades, then ready.
-bool ChooseRole(int top) {
-    const HWND dialog = SettingDialog();
-    ClickMiddleOf(DialogChild("VdRadioButton", 150, top));
-    return Eventually([&] { return !IsWindowEnabled(dialog); }) && Eventually(DialogReady);
-}
-
-// Open, controls shown and no cross-fade running.
-bool DialogReady() {
-    const HWND dialog = SettingDialog();
-    const HWND radio = dialog ? DialogChild("VdRadioButton", 150, 84) : nullptr;
-    return dialog && IsWindowVisible(dialog) && radio && IsWindowVisible(radio) && IsWindowEnabled(dialog);
 }
 
 // The item/value pairs of a preset level, as the board lists them.
@@ -1163,19 +1033,6 @@ TEST(VantorForms, EveryFormExistsHiddenAfterStartUpWithItsShadowOwnedAndPrepared
 }
 
 // --- the tray menu, clicked with real input ---------------------------------------------------
-
-enum MenuItem { kSettingsItem = 0, kTurboItem = 1, kStartItem = 2, kExitItem = 4 };  // 3 is the separator
-
-// Where the program's menu shows its items: the same menu with the same texts, measured here.
-const winetray::MenuLayout& MenuItems() {
-    static const winetray::MenuLayout* layout = [] {
-        static TrayMenu shape;
-        MultiLangTexts texts;
-        shape.Update(TrayMenuState{false, true, false}, texts);
-        return new winetray::MenuLayout(shape.Handle());
-    }();
-    return *layout;
-}
 
 // The current user's Run value "Vantor": its type and text, type 0 when there is none.
 std::pair<DWORD, std::string> RunValue() {

@@ -13,6 +13,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -80,6 +81,36 @@ DWORD ThreadsOfThisProcess() {
         count += entry.th32OwnerProcessID == GetCurrentProcessId();
     CloseHandle(snapshot);
     return count;
+}
+
+// Each thread of this process with the module its code starts in, so that a thread left over
+// names its maker.
+std::string ThreadOrigins() {
+    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    constexpr int kThreadQuerySetWin32StartAddress = 9;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    std::string origins;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+        void* start = nullptr;
+        const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (thread != nullptr && query != nullptr) query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr);
+        if (thread != nullptr) CloseHandle(thread);
+        HMODULE module = nullptr;
+        char name[MAX_PATH] = "?";
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               static_cast<LPCSTR>(start), &module))
+            GetModuleFileNameA(module, name, sizeof name);
+        char line[MAX_PATH + 48];
+        std::snprintf(line, sizeof line, " [%lu %p %s]", static_cast<unsigned long>(entry.th32ThreadID), start, name);
+        origins += line;
+    }
+    CloseHandle(snapshot);
+    return origins;
 }
 
 class SettingDialog : public ::testing::Test {
@@ -363,16 +394,21 @@ int Openings() {
 TEST_F(SettingDialog, RepeatedOpeningsLeakNoGdiOrUserObjectAndNoThread) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Close());
+    // Each animation thread has handed over its last step by now; its owner joins it.
+    SettingAnimations().Finish();
     SettleApp();
     const DWORD gdi = guiobjects::GdiObjects(), user = guiobjects::UserObjects(), threads = ThreadsOfThisProcess();
     for (int i = 0; i < Openings(); ++i) {
         ASSERT_TRUE(Open()) << i;
         ASSERT_TRUE(Close()) << i;
     }
-    SettleApp();
-    EXPECT_EQ(guiobjects::GdiObjects(), gdi);
+    SettingAnimations().Finish();
+    // Threads first: the first failure a thread reports starts GoogleTest's own watcher thread.
+    EXPECT_TRUE(PumpAppUntil([&] { return ThreadsOfThisProcess() == threads; }))
+        << ThreadsOfThisProcess() << " threads, " << threads << " before:" << ThreadOrigins();
+    EXPECT_TRUE(PumpAppUntil([&] { return guiobjects::GdiObjects() == gdi; }))
+        << guiobjects::GdiObjects() << " GDI objects, " << gdi << " before";
     EXPECT_EQ(guiobjects::UserObjects(), user);
-    EXPECT_TRUE(PumpAppUntil([&] { return ThreadsOfThisProcess() == threads; })) << ThreadsOfThisProcess() << " threads, " << threads << " before";
 }
 
 }  // namespace

@@ -508,6 +508,23 @@ TEST_F(EngineTest, AStateThatCannotBeReadWaitsAndIsTakenOnceItCan) {
     EXPECT_FALSE(engine->RetryUnreadState()) << "read once";
 }
 
+// A session end that is called off: the program runs on, so the saved state must not go on
+// claiming a clean end (a later crash in turbo would otherwise resume turbo).
+TEST_F(EngineTest, ACancelledSessionEndTakesTheCleanEndBack) {
+    const auto engine = MakeEngine();
+    engine->ApplyPreset(1);
+    ASSERT_TRUE(engine->IsTurboOn());
+    engine->FinishForEnd();
+    TurboState state;
+    ASSERT_EQ(TurboStateFile(machine.TurboStatePath()).Load(state), TurboStateFile::Read::Loaded);
+    EXPECT_TRUE(state.cleanEnd);
+    engine->CancelSessionEnd();
+    ASSERT_EQ(TurboStateFile(machine.TurboStatePath()).Load(state), TurboStateFile::Read::Loaded);
+    EXPECT_FALSE(state.cleanEnd);
+    engine->RestoreNormal();
+    EXPECT_FALSE(engine->IsTurboOn()) << "switches work again";
+}
+
 // The saved state's time stamp as if it were written long before the machine started.
 void BackdateState(const std::string& path) {
     const std::vector<uint8_t> bytes = FileBytes(path);

@@ -1,6 +1,11 @@
 // The notice to the system-control service against the real stand-in service, through the real
 // pipe, with the log read from the debugger output.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <set>
 
 #include "oc/SysCtrlPipeClient.h"
 #include "support/DebugOutput.h"
@@ -13,6 +18,27 @@ const std::string kTimeoutText = "CallSysCtrlService Failed, Waiting error or Ti
 
 std::string CallFailedText(DWORD error) {
     return "[BasicNamedPipe<char_t>::Call] failed, GetLastError returned " + std::to_string(error) + "\r\n";
+}
+
+std::set<DWORD> ThreadsOfThisProcess() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    std::set<DWORD> threads;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return threads;
+}
+
+// Waits until no thread is left that was not there before.
+bool OnlyThreadsOf(const std::set<DWORD>& before) {
+    for (DWORD waited = 0;; waited += 20) {
+        const std::set<DWORD> now = ThreadsOfThisProcess();
+        if (std::includes(before.begin(), before.end(), now.begin(), now.end())) return true;
+        if (waited >= 10000) return false;
+        Sleep(20);
+    }
 }
 
 TEST(SysCtrlPipeClient, RequestIsSixteenBytesWithTheCommandWordFirst) {
@@ -91,20 +117,24 @@ TEST(SysCtrlPipeClient, DirectExchangeOfTheLibrary) {
 
 // The one test that waits out the time limit, with a service that answers after 13 s. The
 // worker gives up with its caller and closes its pipe, so the next notice is not refused, and
-// goes out as soon as a service takes it.
+// goes out as soon as a service takes it. The caller and the worker each log their end, in
+// whichever order a loaded machine runs them; the next notice comes once the worker has ended.
 TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndTheNextNoticeStillGoesOut) {
     DebugOutputCapture log;
     SysCtrlService slow("--late 13000");
     ASSERT_TRUE(slow.Ready());
+    const std::set<DWORD> threads = ThreadsOfThisProcess();
     const DWORD start = GetTickCount();
-    EXPECT_FALSE(SysCtrlPipeClient::Instance().Notify(0, 0, 0));
+    EXPECT_FALSE(SysCtrlPipeClient::Instance().Notify(0, 0, 0)) << "given up before the answer at 13 s";
     const DWORD waited = GetTickCount() - start;
     std::printf("gave up after %lu ms\n", static_cast<unsigned long>(waited));
     EXPECT_GE(waited, 9900u);
     EXPECT_LT(waited, 11000u);
-    EXPECT_TRUE(log.WaitFor(kTimeoutText, 500));
-    EXPECT_TRUE(log.WaitFor(CallFailedText(ERROR_OPERATION_ABORTED), 2000)) << "the worker was told to give up";
+    EXPECT_TRUE(log.WaitFor(kTimeoutText, 10000));
+    EXPECT_TRUE(log.WaitFor(CallFailedText(ERROR_OPERATION_ABORTED), 10000)) << "the worker was told to give up";
+    EXPECT_EQ(log.Count(CallFailedText(ERROR_OPERATION_ABORTED)), 1);
     EXPECT_EQ(log.Count(CallFailedText(ERROR_SEM_TIMEOUT)), 0) << "the caller alone keeps the time";
+    ASSERT_TRUE(OnlyThreadsOf(threads)) << "the worker ended";
 
     // The service is still busy with the first request: the second is tried, not refused.
     EXPECT_FALSE(SysCtrlPipeClient::Instance().Notify(1, 0, 0));

@@ -211,9 +211,29 @@ TEST_F(TurboAction, ProfileDamagedDuringTheFadeLeavesTheMachineNormal) {
     OsdManipulator::Instance().WaitForAnimationEnd();
     EXPECT_TRUE(machine.ValueWrites().empty());
     EXPECT_TRUE(service.Requests().empty());
-    EXPECT_TRUE(tray.states.empty());
+    EXPECT_EQ(tray.states, std::vector<int>{0}) << "the tray shows what the engine holds";
     EXPECT_FALSE(g_StatusForm->Visible()) << "the status window faded in for the switch that did not come";
     EXPECT_FALSE(Engine().IsTurboOn());
+}
+
+// The session ends while turbo is on: the switch back is refused, and the tray and the status
+// window go on showing turbo, as the board holds it; once the end is called off it switches.
+TEST_F(TurboAction, ASwitchRefusedAtTheSessionsEndLeavesTurboShown) {
+    Choose(false, true, 1);
+    const std::vector<uint32_t> normal = Values();
+    PressAndWait();
+    ASSERT_TRUE(Engine().IsTurboOn());
+    Engine().FinishForEnd();
+    PressAndWait();
+    EXPECT_TRUE(Engine().IsTurboOn());
+    EXPECT_EQ(Values(), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_TRUE(g_StatusForm->Visible());
+    EXPECT_EQ(tray.states, (std::vector<int>{1, 1}));
+    Engine().CancelSessionEnd();
+    PressAndWait();
+    EXPECT_EQ(Values(), normal);
+    EXPECT_FALSE(g_StatusForm->Visible());
+    EXPECT_EQ(tray.states, (std::vector<int>{1, 1, 0}));
 }
 
 // A preset whose FSB lies below the current one: the warning only.

@@ -55,6 +55,7 @@ public:
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
     bool IsTurboOn() override { return turboOn; }
     void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
+    void CancelSessionEnd() override { j_.Add("CancelSessionEnd"); }
     TurboStartup Startup() override { return startup; }
     std::vector<std::string> ChangedNormal() override { return changedNormal; }
     bool RetryUnreadState() override { return retryReads; }

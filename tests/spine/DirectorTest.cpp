@@ -205,10 +205,18 @@ TEST_F(DirectorTest, SettingsChangedElsewhereForgetsTurbo) {
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"ClearTurbo", "HideStatus", "SetTrayState(0)"}));
 }
 
-TEST_F(DirectorTest, SessionEndFinishesTheEnginesSwitching) {
+// While the session ends no press begins, not even its display; a cancelled end lets them again.
+TEST_F(DirectorTest, SessionEndFinishesTheEnginesSwitchingAndDropsPressesUntilCancelled) {
     Director director = MakeDirector();
     director.OnEndSession();
+    director.OnButtonPressed();
+    director.OnMenuTurbo();
     EXPECT_EQ(journal.calls, std::vector<std::string>{"FinishForSessionEnd"});
+    journal.calls.clear();
+    director.OnEndSessionCancelled();
+    feedback.animating = true;
+    director.OnButtonPressed();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"CancelSessionEnd", "IsAnimating"}));
 }
 
 TEST_F(DirectorTest, ResumeWritesBackWhatTheLastSuspendSaved) {

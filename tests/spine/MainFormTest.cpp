@@ -11,7 +11,7 @@ namespace {
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 struct RecordingEvents : MainFormEvents {
-    int starts = 0, presses = 0, changes = 0, suspends = 0, resumes = 0, endings = 0, checks = 0;
+    int starts = 0, presses = 0, changes = 0, suspends = 0, resumes = 0, endings = 0, cancels = 0, checks = 0;
     int settings = 0, turbo = 0, autoStart = 0;
     TrayMenuState state;
     void Start() override { ++starts; }
@@ -20,6 +20,7 @@ struct RecordingEvents : MainFormEvents {
     void OnSuspend() override { ++suspends; }
     void OnResume() override { ++resumes; }
     void OnEndSession() override { ++endings; }
+    void OnEndSessionCancelled() override { ++cancels; }
     void CheckPowerButtonConfig() override { ++checks; }
     TrayMenuState MenuState() override { return state; }
     void OnMenuSettings() override { ++settings; }
@@ -82,14 +83,45 @@ TEST_F(MainFormTest, PowerNotificationsReachSuspendAndResume) {
     }
 }
 
-// Log-off may go ahead; only when the session really ends is the switch finished.
-TEST_F(MainFormTest, SessionEndIsAllowedAndFinishesTheSwitchOnlyWhenItHappens) {
-    EXPECT_NE(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, 0), 0);
-    EXPECT_EQ(events.endings, 0);
-    SendMessageA(form->Handle(), WM_ENDSESSION, FALSE, 0);  // someone cancelled the log-off
-    EXPECT_EQ(events.endings, 0);
-    SendMessageA(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-    EXPECT_EQ(events.endings, 1);
+// Log-off may go ahead; the question and the end itself each finish a switch under way (and
+// start none), and an end called off lets switches start again.
+TEST_F(MainFormTest, SessionEndIsAllowedFinishesTheSwitchAndACancelClearsIt) {
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        int endings, cancels;
+    } steps[] = {
+        {WM_QUERYENDSESSION, 0, 0, 1, 0},
+        {WM_ENDSESSION, FALSE, 0, 1, 1},  // someone cancelled the log-off
+        {WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, 2, 1},
+        {WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, 3, 1},
+        {WM_ENDSESSION, FALSE, 0, 3, 2},
+    };
+    for (const auto& step : steps) {
+        const LRESULT answer = SendMessageA(form->Handle(), step.message, step.wParam, step.lParam);
+        if (step.message == WM_QUERYENDSESSION) EXPECT_NE(answer, 0);
+        EXPECT_EQ(events.endings, step.endings) << step.message << " " << step.wParam;
+        EXPECT_EQ(events.cancels, step.cancels) << step.message << " " << step.wParam;
+    }
+}
+
+// The system's own loops (a menu's, a window's move, a message box's) take the broadcast from the
+// queue and hand it to the application window's procedure, past the program's hook: it is acted
+// on there, and once only however it arrives.
+TEST_F(MainFormTest, BroadcastIsActedOnOnceInTheSystemsLoopsToo) {
+    const UINT id = RegisterWindowMessageA(BroadcastMessageName);
+    ASSERT_TRUE(PostMessageA(HWND_BROADCAST, id, 0x2255, 0));
+    ASSERT_TRUE(PostMessageA(HWND_BROADCAST, id, 0x2355, 0));
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);  // as a system loop does
+    EXPECT_EQ(events.presses, 1);
+    EXPECT_EQ(events.changes, 1);
+    SendMessageA(Application().Handle(), id, 0x2255, 0);
+    EXPECT_EQ(events.presses, 2);
+    ASSERT_TRUE(PostMessageA(HWND_BROADCAST, id, 0x2255, 0));
+    PumpMessages();
+    EXPECT_EQ(events.presses, 3) << "through the hook";
 }
 
 TEST_F(MainFormTest, WindowIsHiddenWithoutTaskbarButton) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -55,13 +56,59 @@ TEST(Thread, SynchronizeAndOnTerminateRunOnTheGuiThreadWhileItWaits) {
     EXPECT_EQ(terminatedOn, GetCurrentThreadId());
 }
 
-TEST(Thread, FreesItselfWhenAskedTo) {
-    UniqueHandle destroyed(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    auto* thread = new RecordingThread();
-    thread->destroyed = destroyed.get();
-    thread->FreeOnTerminate = true;
-    thread->Resume();
-    EXPECT_TRUE(WaitServing(destroyed.get()));
+// A thread that waits until it is asked to stop, handing a call over at each of its steps.
+class SteppingThread : public TThread {
+public:
+    explicit SteppingThread(int* steps) : steps_(steps) {}
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            Synchronize([this] { ++*steps_; });
+            Sleep(1);
+        }
+    }
+
+private:
+    int* steps_;
+};
+
+// The owner joins what it started: threads that ended are freed at the next start, Finish waits
+// for the rest while serving their hand-offs, Stop ends even a thread that would never end alone,
+// and one started while Stop runs (from a hand-off) is asked to stop before its first step.
+TEST(OwnedThreads, JoinEveryThreadTheyStartedAndStopThoseThatWouldRunOn) {
+    TOwnedThreads owner;
+    int ended = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto thread = std::make_unique<RecordingThread>();
+        thread->OnTerminate = [&] { ++ended; };
+        owner.Start(std::move(thread));
+    }
+    owner.Finish();
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(owner.Count(), 0u);
+
+    auto finished = std::make_unique<RecordingThread>();
+    const HANDLE handle = finished->Handle();
+    owner.Start(std::move(finished));
+    ASSERT_TRUE(WaitServing(handle));
+    owner.Start(std::make_unique<RecordingThread>());
+    EXPECT_EQ(owner.Count(), 1u) << "the ended thread was joined and freed";
+    owner.Finish();
+
+    int steps = 0, lateSteps = 0;
+    auto stepping = std::make_unique<SteppingThread>(&steps);
+    stepping->OnTerminate = [&] { owner.Start(std::make_unique<SteppingThread>(&lateSteps)); };
+    owner.Start(std::move(stepping));
+    while (steps < 3 && MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0)
+        Application().ProcessMessages();
+    ASSERT_GE(steps, 3);
+    owner.Stop();
+    EXPECT_EQ(owner.Count(), 0u);
+    EXPECT_EQ(lateSteps, 0);
+    owner.Start(std::make_unique<SteppingThread>(&steps));
+    owner.Stop();
+    EXPECT_EQ(owner.Count(), 0u) << "a new start after Stop runs until it is stopped again";
 }
 
 // Another program can register the hand-off message and post it with any arguments, or try every

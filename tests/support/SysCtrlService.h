@@ -21,10 +21,10 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) return;
-        for (int i = 0; i < 200 && !m_ready; ++i) {
-            m_ready = WaitNamedPipeA("\\\\.\\PIPE\\VELD SYSTEM CONTROL PIPE", 1) != FALSE;
-            if (!m_ready) Sleep(25);
-        }
+        // However long a loaded machine takes to start it: until the pipe is there, or the
+        // service has ended without making it.
+        while (!(m_ready = WaitNamedPipeA("\\\\.\\PIPE\\VELD SYSTEM CONTROL PIPE", 1) != FALSE))
+            if (WaitForSingleObject(m_process.hProcess, 25) != WAIT_TIMEOUT) return;
     }
     ~SysCtrlService() {
         Stop();
@@ -37,7 +37,7 @@ public:
     void Stop() {
         if (!m_process.hProcess) return;
         TerminateProcess(m_process.hProcess, 0);
-        WaitForSingleObject(m_process.hProcess, 5000);
+        WaitForSingleObject(m_process.hProcess, INFINITE);
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
         m_process = {};
