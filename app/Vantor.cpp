@@ -10,14 +10,12 @@
 #include "forms/Status.h"
 #include "forms/Warndialog.h"
 #include "forms/Warnshadow.h"
-#include "gfx/PngReader.h"
 
 namespace {
 constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
 
-// The forms after the main form, in their order. Their skins share PNG files: each is decoded once.
+// The forms after the main form, in their order. The dialogs' contents are made when first needed.
 TSettingShadowForm* CreateRemainingForms() {
-    const PngLoadCache sharedImages;
     Application().CreateForm<TSettingForm>();
     TSettingShadowForm* settingShadow = Application().CreateForm<TSettingShadowForm>();
     Application().CreateForm<TStatusForm>();
@@ -41,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
         TSettingShadowForm* settingShadow = CreateRemainingForms();
         mainForm->StartUp();
-        settingShadow->Prepare();
+        settingShadow->PrepareWindow();
         Application().Run();
     } catch (const std::exception& e) {
         Application().ShowException(e);
