@@ -67,10 +67,16 @@ void Director::OnMenuSettings() { OnTrayClick(); }
 
 // A press from the menu. Turbo off stays possible after the button lost its turbo role, so the
 // machine can always be brought back to its normal settings.
-void Director::OnMenuTurbo() {
-    if (ports_.feedback->IsAnimating()) return;  // a switch is under way: dropped, as a press is
+void Director::OnMenuTurbo() { SwitchTurbo(TurboTarget::Toggle); }
+
+TurboSwitch Director::SwitchTurbo(TurboTarget target) {
+    const bool on = ports_.engine->IsTurboOn();
+    if (ports_.feedback->IsAnimating()) return {TurboOutcome::SwitchUnderWay, on};  // dropped, as a press is
+    if ((target == TurboTarget::On && on) || (target == TurboTarget::Off && !on)) return {TurboOutcome::AlreadyThere, on};
     RefreshAction();
-    (ports_.engine->IsTurboOn() ? ActionForRole(1) : currentAction_)->Press();
+    ButtonAction* action = on ? ActionForRole(1) : currentAction_;
+    action->Press();
+    return {action == actions_[1] ? TurboOutcome::Started : TurboOutcome::NotTurboButton, on};
 }
 
 // The menu's check mark reads the registry again; a change it refused is said in a balloon.

@@ -1,7 +1,20 @@
 #pragma once
 // The mode controller: every outside event the main window receives becomes one call here.
+#include "app/CommandProtocol.h"
 #include "app/DirectorPorts.h"
 #include "app/Main.h"
+
+// What a request to switch turbo came to.
+enum class TurboOutcome {
+    Started,         // the press is under way: the feedback, then the switch
+    AlreadyThere,    // turbo was already as asked
+    SwitchUnderWay,  // dropped: a switch (or the warning display) runs
+    NotTurboButton,  // turbo is off and the button is not the turbo button: the press did nothing
+};
+struct TurboSwitch {
+    TurboOutcome outcome;
+    bool wasOn;
+};
 
 class Director : public MainFormEvents {
 public:
@@ -19,6 +32,8 @@ public:
     TrayMenuState MenuState() override;
     void OnMenuSettings() override;
     void OnMenuTurbo() override;
+    // The menu's "Turbo on"/"Turbo off" and the command line's /turbo.
+    TurboSwitch SwitchTurbo(TurboTarget target);
     void OnMenuStartWithWindows() override;
 
     bool ValuesSaved() const { return valuesSaved_; }

@@ -1,5 +1,9 @@
 // Entry point of the tray program: one copy only, hidden forms, the mode controller, the message loop.
+#include "app/CommandClient.h"
+#include "app/CommandServer.h"
+#include "app/Director.h"
 #include "app/Main.h"
+#include "app/ProgramCommands.h"
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/Handles.h"
@@ -11,8 +15,9 @@
 #include "forms/Warndialog.h"
 #include "forms/Warnshadow.h"
 
+#include <cstdlib>
+
 namespace {
-constexpr const char* kSingleInstanceMutex = "CA8AF0C9-3D87-4499-B9B3-CFDB86B10304";
 
 // The forms after the main form, in their order. The dialogs' contents are made when first needed.
 TSettingShadowForm* CreateRemainingForms() {
@@ -29,6 +34,7 @@ TSettingShadowForm* CreateRemainingForms() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     KeepCurrentFolderOutOfDllSearch();
+    if (__argc > 1) return RunCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc));
     // Held, owned, for the life of the process.
     UniqueHandle instanceLock(CreateMutexA(nullptr, TRUE, kSingleInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
@@ -40,6 +46,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TSettingShadowForm* settingShadow = CreateRemainingForms();
         mainForm->StartUp();
         settingShadow->PrepareWindow();
+        ProgramCommands commands(Director::Instance(), mainForm->Handle());
+        const CommandServer commandServer(commands);
         Application().Run();
     } catch (const std::exception& e) {
         Application().ShowException(e);

@@ -8,7 +8,7 @@ bool ExchangeWithSysCtrlService(const void* request, uint32_t size, uint8_t* rep
                                 uint32_t& bytesRead, HANDLE cancel) {
     DWORD got = 0;
     const bool done = kiln::BasicNamedPipe<char>::Call(".", kSysCtrlPipeName, request, size, reply, replySize, &got,
-                                                       kSysCtrlTimeoutMs, cancel);
+                                                       cancel != nullptr ? INFINITE : kSysCtrlTimeoutMs, cancel);
     bytesRead = got;
     if (!done) kiln::DebugLog("[BasicNamedPipe<char_t>::Call] failed, GetLastError returned %d", int(GetLastError()));
     return done;

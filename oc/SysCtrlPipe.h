@@ -10,8 +10,9 @@
 // request and the reply together.
 inline constexpr DWORD kSysCtrlTimeoutMs = 10000;
 
-// One exchange with the service within kSysCtrlTimeoutMs, or until `cancel` (an event) is
-// signalled; a failure is logged with the system's error code. `bytesRead` may be set even on
+// One exchange with the service within kSysCtrlTimeoutMs or, when a `cancel` event is given, until
+// it is signalled: its owner keeps the time then, so that two equal limits never race. A failure
+// is logged with the system's error code. `bytesRead` may be set even on
 // failure (a long reply).
 bool ExchangeWithSysCtrlService(const void* request, uint32_t size, uint8_t* reply, uint32_t replySize,
                                 uint32_t& bytesRead, HANDLE cancel = nullptr);

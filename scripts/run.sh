@@ -3,7 +3,8 @@
 # system-control service stand-in, sets it up through its settings dialog with real mouse clicks
 # (the tray icon, the turbo role, the preset "Turbo 10%" from the profile box, Apply),
 # presses the hardware button twice through the board's button tool (turbo on, back to normal),
-# shows the board's values before, during and after each press's 2.5 s fade, and the service's
+# shows the board's values before, during and after each press's 2.5 s fade (and Vantor.exe /status
+# before and after the first), and the service's
 # log, saves screenshots of what a user sees (the display mid-fade, the status window while turbo
 # is on, the normal state), lets ClOcLib.dll's example client change a setting while turbo is on,
 # gives the power button an action back from outside and keeps the warning that follows (in English,
@@ -130,6 +131,8 @@ wait_for_window
 sleep 3
 choose_turbo_role
 board "Board before the first press:"
+echo "Vantor.exe /status before the press:"
+wine "$bin/Vantor.exe" /status | sed 's/^/  /'
 snap 1-started
 
 # The switch comes when the display's 2.5 s fade is over: look during the fade and after it.
@@ -140,6 +143,8 @@ snap 2-turbo-on-display-mid-fade
 board "Board during the fade (nothing switched yet):"
 sleep 3
 board "Board after the first press's fade:"
+echo "Vantor.exe /status after the press:"
+wine "$bin/Vantor.exe" /status | sed 's/^/  /'
 service_log
 snap 3-turbo-on-status-window
 

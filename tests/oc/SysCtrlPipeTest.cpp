@@ -103,7 +103,8 @@ TEST(SysCtrlPipeClient, SlowServiceIsGivenUpAfterTenSecondsAndTheNextNoticeStill
     EXPECT_GE(waited, 9900u);
     EXPECT_LT(waited, 11000u);
     EXPECT_TRUE(log.WaitFor(kTimeoutText, 500));
-    EXPECT_EQ(log.Count(CallFailedText(ERROR_OPERATION_ABORTED)), 1) << "the worker was told to give up";
+    EXPECT_TRUE(log.WaitFor(CallFailedText(ERROR_OPERATION_ABORTED), 2000)) << "the worker was told to give up";
+    EXPECT_EQ(log.Count(CallFailedText(ERROR_SEM_TIMEOUT)), 0) << "the caller alone keeps the time";
 
     // The service is still busy with the first request: the second is tried, not refused.
     EXPECT_FALSE(SysCtrlPipeClient::Instance().Notify(1, 0, 0));
