@@ -15,16 +15,14 @@
 #include "forms/Status.h"
 #include "forms/Warndialog.h"
 #include "forms/Warnshadow.h"
-#include "gfx/PngReader.h"
 #include "oc/BtnContronLib.h"
 
 #include <cstdlib>
 
 namespace {
 
-// The forms after the main form, in their order. Their skins share PNG files: each is decoded once.
+// The forms after the main form, in their order. The dialogs' contents are made when first needed.
 TSettingShadowForm* CreateRemainingForms() {
-    const PngLoadCache sharedImages;
     Application().CreateForm<TSettingForm>();
     TSettingShadowForm* settingShadow = Application().CreateForm<TSettingShadowForm>();
     Application().CreateForm<TStatusForm>();
@@ -49,7 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TMainForm* mainForm = Application().CreateForm<TMainForm>();
         TSettingShadowForm* settingShadow = CreateRemainingForms();
         mainForm->StartUp();
-        settingShadow->Prepare();
+        settingShadow->PrepareWindow();
         ProgramCommands commands(Director::Instance(), mainForm->Handle());
         const CommandServer commandServer(commands);
         Application().Run();

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the program's forms. A form is built in two steps, as the application object creates it:
 // the constructor sets the designed properties, CreateHandle then asks the virtual CreateParams
-// for the window's styles and creates it hidden, with the windows of its controls. Derived forms
-// route messages in Dispatch. Every form but the main form is owned by the application's window
+// for the window's styles and creates it hidden, with the windows of its controls (a form that
+// makes its contents when first needed makes them then instead). Derived forms route messages in
+// Dispatch. Every form but the main form is owned by the application's window
 // (when it exists) and has no taskbar button of its own.
 #include "component/Control.h"
 #include "component/WinControl.h"
@@ -52,6 +53,8 @@ public:
 
 protected:
     virtual void CreateParams(WindowArgs& params);
+    // False while the windows of the controls wait for the form's contents to be made.
+    virtual bool ChildHandlesWithForm() const { return true; }
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) final;
     bool KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

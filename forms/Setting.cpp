@@ -3,8 +3,13 @@
 #include "component/ExeFolder.h"
 #include "forms/SettingLayout.h"
 #include "forms/Settingshadow.h"
+#include "gfx/PngReader.h"
 
 TSettingForm* g_SettingForm = nullptr;
+
+namespace {
+constexpr const char* kSkinFile = "setting_bg.bmp";
+}
 
 TSettingForm::TSettingForm()
     : TForm("TSettingForm"),
@@ -30,37 +35,63 @@ TSettingForm::TSettingForm()
     Caption = "Setting";
     BorderStyle = TFormBorderStyle::bsNone;
     Scaled = false;
-    LoadDesignedSkin();
+    SetDesignedProperties();
+}
 
+TSettingForm::~TSettingForm() {
+    if (contentsMade_) flicker.Detach();
+    g_SettingForm = nullptr;
+}
+
+// What can fail (the files) comes before what may be done only once, so that a skin that cannot
+// be read leaves the dialog to be made again at the next opening.
+void TSettingForm::MakeContents() {
+    if (contentsMade_) return;
+    // The controls share a few PNG files: each is decoded once.
+    const PngLoadCache sharedImages;
+    LoadDesignedSkin();
     Background.Picture.Bitmap.Assign(BkSave.Picture.Bitmap);
+    // Before the profile box, which lies over the buttons when it drops down.
+    CreateChildHandles();
+    SettingLayout::Instance().Build();
+    SettingLayout::Instance().SetLogo(0);
+    if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Prepare();
     layeredMaker.SetAlphaEnabled(true);
     layeredMaker.SetAlpha(0);
     layeredMaker.Attach(&Background);
     flicker.Attach(this);
-    SettingLayout::Instance().Build();
-    SettingLayout::Instance().SetLogo(0);
+    contentsMade_ = true;
 }
 
-TSettingForm::~TSettingForm() {
-    flicker.Detach();
-    g_SettingForm = nullptr;
+void TSettingForm::HoldSkin() {
+    TBitmap& skin = BkSave.Picture.Bitmap;
+    if (!skin.Empty()) return;
+    if (Visible())
+        skin.Assign(Background.Picture.Bitmap);
+    else
+        skin.LoadFromFile(GetResourceFolder() + kSkinFile);
 }
 
-// What the dialog's designer set: the skins and the fixed properties of the controls.
+void TSettingForm::DropSkin() { BkSave.Picture.Bitmap.SetSize(0, 0); }
+
+// The skins the dialog's designer gave it.
 void TSettingForm::LoadDesignedSkin() {
     const std::string folder = GetResourceFolder();
-    Background.SetAutoSize(true);
-    BkSave.Picture.Bitmap.LoadFromFile(folder + "setting_bg.bmp");
-    BkSave.SetVisible(false);
+    BkSave.Picture.Bitmap.LoadFromFile(folder + kSkinFile);
     for (auto [strip, file] : {std::pair{&ComboBoxTop, "combo_top.bmp"}, std::pair{&ComboBoxBody, "combo_body.bmp"},
-                               std::pair{&ComboBoxBottom, "combo_bottom.bmp"}}) {
+                               std::pair{&ComboBoxBottom, "combo_bottom.bmp"}})
         strip->Picture.Bitmap.LoadFromFile(folder + file);
-        strip->SetVisible(false);
-    }
-
-    CloseButton.SetBounds(262, 8, 44, 20);
     // The bitmaps' own bottom-left pixel is the key they were drawn with.
     CloseButton.LoadBitmap(folder, "close_n.bmp", "close_d.bmp", "close_o.bmp", "");
+}
+
+// The fixed properties the dialog's designer gave the controls.
+void TSettingForm::SetDesignedProperties() {
+    Background.SetAutoSize(true);
+    BkSave.SetVisible(false);
+    for (TImage* strip : {&ComboBoxTop, &ComboBoxBody, &ComboBoxBottom}) strip->SetVisible(false);
+
+    CloseButton.SetBounds(262, 8, 44, 20);
     CloseButton.SetTransparent(true);
     CloseButton.Cursor = TCursor::crHandPoint;
     CloseButton.SetShowHint(true);

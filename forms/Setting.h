@@ -1,7 +1,9 @@
 #pragma once
-// The settings dialog's form: a colour-keyed layered window drawn from one skin bitmap, created
-// hidden and fully transparent at start-up, with every control placed and skinned by
-// SettingLayout. Opening, closing and the controls' behaviour belong to its controller.
+// The settings dialog's form: a colour-keyed layered window drawn from one skin bitmap. Its window
+// is created hidden at start-up with the other forms; what it holds (skins, the controls' windows,
+// placed and skinned by SettingLayout, captions, the profile box, its shadow's image) is made at
+// its first opening, since most users open it once or never and a tray program starts with every
+// logon. Opening, closing and the controls' behaviour belong to its controller.
 #include "component/Form.h"
 #include "component/Image.h"
 #include "component/Label.h"
@@ -22,11 +24,21 @@ public:
     static constexpr TColor kTitleColor = 0xDADADA;
     static constexpr TColor kCaptionColor = 0xD5C4C8;
 
-    // Throws EFOpenError or EComponentError when a skin file cannot be read.
     TSettingForm();
     ~TSettingForm() override;
 
-    // Declared before what lies on them; placed by SettingLayout::Build.
+    // Once, before the dialog first shows; later calls do nothing. Fully transparent afterwards.
+    // Throws EFOpenError or EComponentError when a skin file cannot be read.
+    void MakeContents();
+    bool ContentsMade() const { return contentsMade_; }
+    // The whole skin the expand and the collapse draw from (BkSave), held only while one runs:
+    // open, the dialog's own bitmap is the whole skin and the copy is taken from it; closed, it is
+    // rolled up and the skin is read from its file. Throws EComponentError when it cannot be read.
+    void HoldSkin();
+    void DropSkin();
+
+    // Declared before what lies on them; placed by SettingLayout::Build. Their windows and
+    // bitmaps are made by MakeContents.
     TImage Background;
     VdButton CloseButton;
     VdRadioButton RadioPower;
@@ -54,10 +66,14 @@ public:
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ChildHandlesWithForm() const override { return contentsMade_; }
 
 private:
+    void SetDesignedProperties();
     void LoadDesignedSkin();
     void SetTitleFont(TLabel& title, int left, int tag);
+
+    bool contentsMade_ = false;
 
     kiln::TLayeredFormMaker layeredMaker;
     kiln::FlickerEliminator flicker;

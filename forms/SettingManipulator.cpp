@@ -79,14 +79,16 @@ void SettingManipulator::Connect() {
     for (TLabel* title : {&form.OsdTitle, &form.StatusTitle})
         title->OnClick = [this](TControl* sender) { ToggleByTitle(sender); };
     for (VdCheckBox* box : {&form.CheckOsd, &form.CheckStatus}) box->OnClick = [this](TControl*) { EnableApply(); };
-    form.ProfileBox->OnChange = [this](TListBox*) { EnableApply(); };
+    if (form.ProfileBox) form.ProfileBox->OnChange = [this](TListBox*) { EnableApply(); };
     form.CloseButton.OnClick = [this](TControl*) { Close(); };
     form.CancelButton.OnClick = [this](TControl*) { Close(); };
     form.ApplyButton.OnClick = [this](TControl*) { Apply(); };
 }
 
+// A dialog not made yet has nothing to show: it loads when its first opening makes it.
 void SettingManipulator::Load() {
     TSettingForm& form = *g_SettingForm;
+    if (!form.ContentsMade()) return;
     const int role = store_->GetButtonAction() == 1 ? 1 : 0;
     radios_[static_cast<size_t>(role)]->SetChecked(true);
     SettingLayout::Instance().SetLogo(role);
@@ -157,6 +159,8 @@ void SettingManipulator::Open() {
     TSettingForm& form = *g_SettingForm;
     if (form.Visible()) return;
     WaitForSettingAnimation();
+    MakeDialog();
+    form.HoldSkin();
     RECT work = {}, bounds = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     GetWindowRect(form.Handle(), &bounds);
@@ -170,10 +174,19 @@ void SettingManipulator::Open() {
     SettingAnimations().Start(std::move(thread));
 }
 
+// At the first opening: the dialog's contents, with the stored settings in them before they show.
+void SettingManipulator::MakeDialog() {
+    if (g_SettingForm->ContentsMade()) return;
+    g_SettingForm->MakeContents();
+    Connect();
+    Load();
+}
+
 // The expand's end: a dialog already closing keeps its controls hidden.
 void SettingManipulator::Opened() {
     if (state_ != State::Opening) return;
     state_ = State::Open;
+    g_SettingForm->DropSkin();
     SettingLayout::Instance().ShowControls();
     // The shadow never takes the activation from the dialog.
     if (g_SettingShadowForm != nullptr) ShowWindow(g_SettingShadowForm->Handle(), SW_SHOWNOACTIVATE);
@@ -185,6 +198,7 @@ void SettingManipulator::Close() {
     if (state_ == State::Closed || state_ == State::Closing) return;
     state_ = State::Closing;
     WaitForSettingAnimation();
+    g_SettingForm->HoldSkin();
     auto thread = std::make_unique<TLayoutExpandThread>(g_SettingForm->Background.Picture.Bitmap, false);
     thread->OnTerminate = [this] { Closed(); };
     SettingAnimations().Start(std::move(thread));
@@ -192,5 +206,6 @@ void SettingManipulator::Close() {
 
 void SettingManipulator::Closed() {
     g_SettingForm->Hide();
+    g_SettingForm->DropSkin();
     state_ = State::Closed;
 }

@@ -54,6 +54,7 @@ public:
 
 private:
     SettingManipulator();
+    void MakeDialog();
     void Connect();
     void SelectRole(int role);
     void FillProfileBox();

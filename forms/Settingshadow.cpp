@@ -38,18 +38,23 @@ TSettingShadowForm::~TSettingShadowForm() { g_SettingShadowForm = nullptr; }
 
 HWND TSettingShadowForm::OwnerWindow() const { return g_SettingForm != nullptr ? g_SettingForm->Handle() : nullptr; }
 
-void TSettingShadowForm::Prepare() {
-    TBitmap& bitmap = Background.Picture.Bitmap;
-    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+void TSettingShadowForm::PrepareWindow() {
     windowMaker.SetClickThrough(true);
     windowMaker.SetUseConstantAlpha(true);
+    kiln::UpdateLayeredStyle(Handle(), true, true);
+    FollowOwner(g_SettingForm->Handle());
+}
+
+void TSettingShadowForm::Prepare() {
+    PrepareWindow();
+    TBitmap& bitmap = Background.Picture.Bitmap;
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
     LoadPng(GetResourceFolder() + "bg_shadow01.png", bitmap);
     kiln::BlackenOpaquePixels(bitmap.Pixels());
     // Black where it shows and colour 0 where the PNG is fully transparent: already premultiplied.
     windowMaker.SetSourcePremultiplied(true);
     bitmap.Changed();
     windowMaker.Apply(this, bitmap);
-    FollowOwner(g_SettingForm->Handle());
 }
 
 void TSettingShadowForm::SetOpacity(std::uint8_t value) {

@@ -28,7 +28,11 @@ public:
     TSettingShadowForm();
     ~TSettingShadowForm() override;
 
-    // Once, after all forms exist. Throws EFOpenError when the shadow image cannot be opened.
+    // At start-up, after all forms exist: a click-through layered window at the dialog's place,
+    // without an image yet.
+    void PrepareWindow();
+    // With the dialog's contents, at its first opening: the shadow image, pushed to the window.
+    // Throws EFOpenError when the shadow image cannot be opened.
     void Prepare();
     void SetOpacity(std::uint8_t value);
 

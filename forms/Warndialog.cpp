@@ -17,31 +17,40 @@ TPwrBtnChangeFrom::TPwrBtnChangeFrom()
     Name = "PwrBtnChangeFrom";
     BorderStyle = TFormBorderStyle::bsNone;
     Scaled = false;
-    LoadDesignedSkin();
+    SetDesignedProperties();
+}
 
-    layeredMaker.Attach(&Background);
-    flicker.Attach(this);
+TPwrBtnChangeFrom::~TPwrBtnChangeFrom() {
+    if (contentsMade_) flicker.Detach();
+    g_PwrBtnChangeFrom = nullptr;
+}
+
+// The files first, so that one that cannot be read leaves the contents to be made at the next show.
+void TPwrBtnChangeFrom::MakeContents() {
+    if (contentsMade_) return;
+    const std::string folder = GetResourceFolder();
+    Background.Picture.Bitmap.LoadFromFile(folder + "warning_bg.bmp");
+    // The bitmaps' own bottom-left pixel is the key they were drawn with.
+    CloseButton.LoadBitmap(folder, "close_n.bmp", "close_d.bmp", "close_o.bmp", "");
     // Over this dialog's own skin, where the button lies, not over the settings dialog's.
     LoadAppearance(Background.Picture.Bitmap, OkButton.Appearance(), OkButton.Left(), OkButton.Top(), "button_n.png",
                    "button_d.png", "button_o.png", "button_un.png");
     const kiln::VdMultiLang& texts = kiln::VdMultiLang::Instance();
     if (texts.LanguageName() == "Japanese") Message.Font.SetCharset(kShiftJisCharset);
     CloseButton.SetHint(texts.Text("Close"));
+    CreateChildHandles();
+    layeredMaker.Attach(&Background);
+    flicker.Attach(this);
+    contentsMade_ = true;
 }
 
-TPwrBtnChangeFrom::~TPwrBtnChangeFrom() {
-    flicker.Detach();
-    g_PwrBtnChangeFrom = nullptr;
-}
-
-void TPwrBtnChangeFrom::LoadDesignedSkin() {
-    const std::string folder = GetResourceFolder();
+// The fixed properties the dialog's designer gave it.
+void TPwrBtnChangeFrom::SetDesignedProperties() {
     Background.Name = "Background";
     Message.Name = "Message";
     OkButton.Name = "OkButton";
     CloseButton.Name = "CloseButton";
     Background.SetAutoSize(true);
-    Background.Picture.Bitmap.LoadFromFile(folder + "warning_bg.bmp");
 
     Message.SetAutoSize(false);
     Message.SetWordWrap(true);
@@ -60,8 +69,6 @@ void TPwrBtnChangeFrom::LoadDesignedSkin() {
     OkButton.OnClick = [this](TControl*) { Hide(); };
 
     CloseButton.SetBounds(261, 9, 44, 20);
-    // The bitmaps' own bottom-left pixel is the key they were drawn with.
-    CloseButton.LoadBitmap(folder, "close_n.bmp", "close_d.bmp", "close_o.bmp", "");
     CloseButton.SetTransparent(true);
     CloseButton.SetShowHint(true);
     CloseButton.OnClick = [this](TControl*) { Hide(); };
@@ -73,6 +80,7 @@ void TPwrBtnChangeFrom::CreateParams(WindowArgs& params) {
 }
 
 void TPwrBtnChangeFrom::ShowText(const std::string& text) {
+    MakeContents();
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Message.SetCaption(text);
     SetWindowPos(Handle(), nullptr, kScreenLeft, kScreenTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

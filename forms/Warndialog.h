@@ -1,7 +1,8 @@
 #pragma once
 // The warning shown when something else gave the power button its action back: a skinned,
 // colour-keyed, top-most message box in the top-left corner of the screen. OK and the close
-// button only hide it; it never ends the program and stores nothing.
+// button only hide it; it never ends the program and stores nothing. Its window exists from
+// start-up; its skin, button images and texts are made when it first shows.
 #include "component/Form.h"
 #include "component/Image.h"
 #include "component/Label.h"
@@ -18,11 +19,12 @@ public:
     static constexpr int kScreenLeft = 10;
     static constexpr int kScreenTop = 10;
 
-    // Throws EFOpenError or EComponentError when a skin file cannot be read.
     TPwrBtnChangeFrom();
     ~TPwrBtnChangeFrom() override;
 
     // Top-most at (10, 10) with the text; again while visible only replaces the text and moves it back.
+    // The first show makes the contents: throws EFOpenError or EComponentError when a skin file
+    // cannot be read.
     void ShowText(const std::string& text);
 
     TImage Background;
@@ -33,9 +35,13 @@ public:
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ChildHandlesWithForm() const override { return contentsMade_; }
 
 private:
-    void LoadDesignedSkin();
+    void SetDesignedProperties();
+    void MakeContents();
+
+    bool contentsMade_ = false;
 
     kiln::TLayeredFormMaker layeredMaker;
     kiln::FlickerEliminator flicker;

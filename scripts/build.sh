@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one of the three trees: i686 (release), x86_64 (Wine tests), native (sanitizers).
+# VANTOR_BUILD_TARGETS (space-separated) builds only those targets, VANTOR_BUILD_JOBS caps the jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_BUILD:-$root/build}
@@ -14,4 +15,7 @@ case "$kind" in
   *) echo "usage: build.sh i686|x86_64|native [cmake -D options]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$build/$kind" -G Ninja "${args[@]}" "$@" >/dev/null
-cmake --build "$build/$kind"
+build_args=()
+for target in ${VANTOR_BUILD_TARGETS:-}; do build_args+=(--target "$target"); done
+if [ -n "${VANTOR_BUILD_JOBS:-}" ]; then build_args+=(-j "$VANTOR_BUILD_JOBS"); fi
+cmake --build "$build/$kind" "${build_args[@]}"

@@ -8,6 +8,10 @@
 //                                     start-up is over and the message loop runs
 //   bench_start close TITLE           the close command to the "TMainForm" window titled TITLE;
 //                                     waits until the window is gone
+//   bench_start open                  a left click with real input on the only tray icon; prints
+//                                     "step MS" once the settings dialog is visible with an opacity
+//                                     above 0 (its first fade step on screen) and "open MS" once its
+//                                     controls show, then clicks Cancel and waits until it is hidden
 //   bench_start tray                  the notification area's icon windows, for a look
 #include <windows.h>
 
@@ -86,6 +90,94 @@ int Start(const std::string& program, const char* title) {
     return 0;
 }
 
+// The centre of the only icon in the notification area.
+bool OnlyIconCentre(POINT& centre) {
+    HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+    HWND icon = nullptr;
+    int count = 0;
+    for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) icon = child, ++count;
+    if (count != 1) return false;
+    RECT rect;
+    GetWindowRect(icon, &rect);
+    centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return true;
+}
+
+void Mouse(DWORD flags, POINT at = {}) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        // Absolute coordinates run from 0 to 65535 over the primary screen.
+        input.mi.dx = LONG((at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = LONG((at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    }
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+// The pointer is moved first and the button pressed once the system has it there.
+void MoveTo(POINT at) {
+    Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
+    POINT now = {};
+    for (DWORD waited = 0; waited < kWaitMs && GetCursorPos(&now) && (now.x != at.x || now.y != at.y); waited += 5) Sleep(5);
+}
+
+void Click() {
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Mouse(MOUSEEVENTF_LEFTUP);
+}
+
+BOOL CALLBACK CountVisible(HWND child, LPARAM count) {
+    if (IsWindowVisible(child)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+bool ControlsShown(HWND dialog) {
+    int visible = 0;
+    EnumChildWindows(dialog, CountVisible, reinterpret_cast<LPARAM>(&visible));
+    return visible > 0;
+}
+
+bool FadeStepShown(HWND dialog) {
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    return IsWindowVisible(dialog) && GetLayeredWindowAttributes(dialog, nullptr, &alpha, &flags) &&
+           (flags & LWA_ALPHA) != 0 && alpha > 0;
+}
+
+// From the click to the first fade step, and to the controls, polled every millisecond.
+int Open() {
+    HWND dialog = FindWindowA("TSettingForm", "Setting");
+    POINT icon;
+    if (dialog == nullptr || IsWindowVisible(dialog) || !OnlyIconCentre(icon)) {
+        std::printf("no settings dialog or no single tray icon\n");
+        return 1;
+    }
+    MoveTo(icon);
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    Click();
+    double stepMs = -1;
+    while (MsSince(start) < kWaitMs && !ControlsShown(dialog)) {
+        if (stepMs < 0 && FadeStepShown(dialog)) stepMs = MsSince(start);
+        Sleep(1);
+    }
+    const double openMs = MsSince(start);
+    if (stepMs < 0 || !ControlsShown(dialog)) {
+        std::printf("the settings dialog did not open\n");
+        return 1;
+    }
+    std::printf("step %.1f\nopen %.1f\n", stepMs, openMs);
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    // Cancel: 78 x 21 at (218, 306) of the dialog.
+    MoveTo({rect.left + 218 + 39, rect.top + 306 + 10});
+    Click();
+    for (DWORD waited = 0; waited < kWaitMs && IsWindowVisible(dialog); waited += 10) Sleep(10);
+    return IsWindowVisible(dialog) ? 1 : 0;
+}
+
 int Close(const char* title) {
     HWND window = FindWindowA("TMainForm", title);
     if (window == nullptr) return 1;
@@ -99,7 +191,8 @@ int Close(const char* title) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "start") == 0) return Start(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return Close(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "open") == 0) return Open();
     if (argc == 2 && std::strcmp(argv[1], "tray") == 0) return TrayIconCount(true) >= 0 ? 0 : 1;
-    std::fprintf(stderr, "usage: bench_start start PROGRAM TITLE | close TITLE | tray\n");
+    std::fprintf(stderr, "usage: bench_start start PROGRAM TITLE | close TITLE | open | tray\n");
     return 2;
 }

@@ -2,8 +2,8 @@
 // leaves at its first start, the turbo cycle from the button, the notice from another program,
 // suspend and resume, the end of the session, messages forged by another program, the turbo state
 // across the program's end, items the board refuses, the warning when something else gives the
-// power button its action back, the settings dialog opened from the tray icon, and the tray menu
-// clicked with real input.
+// power button its action back, the settings dialog opened from the tray icon, the dialogs'
+// contents made when first needed, and the tray menu clicked with real input.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -19,6 +19,7 @@
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/Handles.h"
+#include "forms/SkinTestSupport.h"
 #include "forms/VdMultiLang.h"
 #include "oc/TurboState.h"
 #include "support/ExposedFiles.h"
@@ -761,6 +762,89 @@ TEST_P(ProfileBoxOnTheBoard, AProfileFileThatIsGoneShowsAnEmptyBoxStaysStoredAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Vista, ProfileBoxOnTheBoard, ::testing::Values(Generation::Vista),
+                         [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
+
+// --- the dialogs' contents, made when first needed ---------------------------------------------
+
+// The dialogs' windows exist from the start, hidden and empty; what they hold is made when first
+// needed. Whichever comes first, the settings dialog must open whole.
+class DialogsMadeOnTheBoard : public VantorOnTheBoard {
+protected:
+    static int ChildWindows(HWND window) {
+        int count = 0;
+        EnumChildWindows(
+            window,
+            [](HWND, LPARAM param) -> BOOL {
+                ++*reinterpret_cast<int*>(param);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+    // Opened with a real click on the tray icon: each control on the screen is its PNG over the
+    // dialog's skin in the look the role `role` gives it; Cancel closes it.
+    static void ExpectOpenedWhole(int role) {
+        ClickTrayIcon();
+        ASSERT_TRUE(Eventually(DialogReady, 15000));
+        realinput::MouseTo(5, 700);  // no control in its mouse-over look
+        realinput::Settle();
+        RECT dialog = {};
+        GetWindowRect(SettingDialog(), &dialog);
+        TBitmap skin;
+        skintest::LoadResourceBitmap("setting_bg.bmp", skin);
+        const struct {
+            const char* png;
+            int x, y;
+        } looks[] = {{role == 0 ? "radio_o.png" : "radio_n.png", 150, 84},
+                     {role == 1 ? "radio_o.png" : "radio_n.png", 150, 113},
+                     {role == 1 ? "turbo_red.png" : "turbo_black.png", 30, 52},
+                     {role == 1 ? "arrow_n.png" : "arrow_un.png", 213, 261}};
+        for (const auto& look : looks) {
+            const Pixels expected = skintest::ExpectedSkin(skin, look.png, look.x, look.y);
+            const RECT place = {dialog.left + look.x, dialog.top + look.y, dialog.left + look.x + expected.width,
+                                dialog.top + look.y + expected.height};
+            int mismatches = -1;
+            Eventually([&] { return (mismatches = skintest::Mismatches(ReadScreen(place), expected)) == 0; });
+            EXPECT_EQ(mismatches, 0) << look.png << " at " << look.x << "," << look.y;
+        }
+        ClickMiddleOf(DialogChild("VdButtonTx", 218, 306));  // Cancel
+        ASSERT_TRUE(Eventually([] { return !IsWindowVisible(SettingDialog()); }, 10000));
+    }
+};
+
+TEST_P(DialogsMadeOnTheBoard, TheSettingsDialogOpenedFirstAfterStartIsWholeAndReopensSo) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    EXPECT_EQ(ChildWindows(SettingDialog()), 0) << "its controls are made at its first opening";
+    EXPECT_EQ(ChildWindows(WarningWindow()), 0) << "its buttons are made when it first shows";
+    ASSERT_NO_FATAL_FAILURE(ExpectOpenedWhole(1));
+    EXPECT_EQ(ChildWindows(WarningWindow()), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectOpenedWhole(1)) << "the second opening reuses what the first made";
+}
+
+// The warning comes first, made over its own skin; the dialog opened after it shows the role now
+// in force, which the warning's check changed while the dialog had nothing to load it into.
+TEST_P(DialogsMadeOnTheBoard, TheSettingsDialogOpenedFirstAfterTheWarningShowedIsWhole) {
+    ChooseTurboRole(1);
+    VantorProcess vantor;
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    GiveActionBack();
+    const HWND warning = WarningWindow();
+    ASSERT_TRUE(Eventually([&] { return IsWindowVisible(warning) != FALSE; }, 7000));
+    ExpectWarningAtTheCorner(warning);
+    const Pixels expected = ExpectedMessage(kiln::VdMultiLang::Instance().Text("PowBtnConfigAltered"), DEFAULT_CHARSET);
+    EXPECT_TRUE(Eventually([&] { return MessageOnScreen().bgra == expected.bgra; }, 2000));
+    EXPECT_EQ(ChildWindows(SettingDialog()), 0) << "the warning made nothing of the settings dialog";
+    ClickInWarning(kWarningOk);
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(warning); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(ExpectOpenedWhole(0));
+    EXPECT_TRUE(vantor.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, DialogsMadeOnTheBoard, ::testing::Values(Generation::Vista),
                          [](const ::testing::TestParamInfo<Generation>& info) { return Name(info.param); });
 
 // Another program changed the DRAM voltage through ClOcLib.dll while Vantor was not running: the

@@ -28,7 +28,8 @@ public:
 };
 
 // Main form, settings dialog, its shadow, warning dialog, its shadow; made once, never destroyed
-// (Wine takes seconds to take down a shown window without a window manager).
+// (Wine takes seconds to take down a shown window without a window manager). The settings
+// dialog's contents are made as its first opening makes them.
 inline TSettingForm& MakeForms() {
     static const bool made = [] {
         Application().Title = "skinned forms test";
@@ -38,7 +39,8 @@ inline TSettingForm& MakeForms() {
         Application().CreateForm<TSettingShadowForm>();
         Application().CreateForm<TPwrBtnChangeFrom>();
         Application().CreateForm<TPwrBtnChangeShadow>();
-        g_SettingShadowForm->Prepare();
+        g_SettingShadowForm->PrepareWindow();
+        g_SettingForm->MakeContents();
         return true;
     }();
     (void)made;
