@@ -19,6 +19,21 @@
 
 namespace {
 
+// The string form of this process's user SID.
+std::string CurrentUserSidText() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE user[256];
+    DWORD size = sizeof user;
+    GetTokenInformation(token, TokenUser, user, size, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text);
+    const std::string sid = text ? text : "";
+    LocalFree(text);
+    return sid;
+}
+
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 
@@ -362,17 +377,8 @@ TEST_F(CommandLine, PipeAllowsOnlyTheUserAndSystemAndRefusesBadRequests) {
             LocalFree(text);
         }
         LocalFree(descriptor);
-        HANDLE token = nullptr;
-        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-        BYTE user[256];
-        DWORD size = sizeof user;
-        GetTokenInformation(token, TokenUser, user, size, &size);
-        CloseHandle(token);
-        char* me = nullptr;
-        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &me);
         const std::vector<std::pair<BYTE, std::string>> expected = {
-            {ACCESS_DENIED_ACE_TYPE, "S-1-5-2"}, {ACCESS_ALLOWED_ACE_TYPE, me}, {ACCESS_ALLOWED_ACE_TYPE, "S-1-5-18"}};
-        LocalFree(me);
+            {ACCESS_DENIED_ACE_TYPE, "S-1-5-2"}, {ACCESS_ALLOWED_ACE_TYPE, CurrentUserSidText()}, {ACCESS_ALLOWED_ACE_TYPE, "S-1-5-18"}};
         EXPECT_EQ(aces, expected) << "the network refused; the user and SYSTEM, nobody else";
         EXPECT_TRUE(OwnedByCurrentUser(pipe));
         CloseHandle(pipe);
@@ -400,20 +406,6 @@ namespace {
 // The client's check of whom it talks to: a pipe of the name that someone else made first (here
 // one whose owner is SYSTEM, as another account's would be) is not the running copy's. (A pipe
 // made with the default security may belong to the Administrators: the copy names its owner.)
-std::string CurrentUserSidText() {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-    BYTE user[256];
-    DWORD size = sizeof user;
-    GetTokenInformation(token, TokenUser, user, size, &size);
-    CloseHandle(token);
-    char* text = nullptr;
-    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text);
-    const std::string sid = text ? text : "";
-    LocalFree(text);
-    return sid;
-}
-
 TEST(CommandPipeOwner, OnlyAPipeOfTheCurrentUserCounts) {
     const std::string name = "\\\\.\\pipe\\vantor-owner-test-" + std::to_string(GetCurrentProcessId());
     const struct {
