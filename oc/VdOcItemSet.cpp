@@ -129,7 +129,7 @@ VdOcPrimaryItemSet& VdOcPrimaryItemSet::Instance() {
 }
 
 VdOcPrimaryItemSet::VdOcPrimaryItemSet() {
-    AcpiInitialize();
+    InitializeBios();
     m_items.resize(kSlotCount);
     GroupItemIterator group;
     if (!group.Open(kOcGroup)) {
