@@ -29,7 +29,6 @@ public:
     void SetStyle(TFontStyles style) { Set(style_, style); }
     TColor Color() const { return color_; }
     void SetColor(TColor color) { Set(color_, color); }
-    BYTE Charset() const { return charset_; }
     void SetCharset(BYTE charset) { Set(charset_, charset); }
 
     // One change notice when anything differs.

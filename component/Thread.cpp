@@ -6,10 +6,8 @@
 #include <process.h>
 
 TThread::TThread(bool createSuspended) {
-    unsigned id = 0;
-    handle_.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id)));
+    handle_.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr)));
     if (!handle_) throw EComponentError("Cannot create thread");
-    threadId_ = id;
     if (!createSuspended) Resume();
 }
 

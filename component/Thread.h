@@ -19,7 +19,6 @@ public:
     // Waits for the end of Execute; on the GUI thread it keeps serving Synchronize calls.
     DWORD WaitFor();
     HANDLE Handle() const { return handle_.get(); }
-    DWORD ThreadID() const { return threadId_; }
 
     std::function<void()> OnTerminate;
 
@@ -32,7 +31,6 @@ private:
     static unsigned __stdcall ThreadProc(void* self);
 
     UniqueHandle handle_;
-    DWORD threadId_ = 0;
     volatile bool terminated_ = false;
     volatile bool started_ = false;
     volatile bool abandoned_ = false;

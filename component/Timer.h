@@ -12,7 +12,6 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     void SetInterval(UINT milliseconds);
-    UINT Interval() const { return interval_; }
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
 

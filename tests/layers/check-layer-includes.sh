@@ -3,7 +3,7 @@
 #  - no file outside app/ (and tests/) includes a header of app/;
 #  - nothing in oc/, kiln/, gfx/, component/ or sim/ includes from forms/, controls/ or app/;
 #  - every product folder includes from itself and the layers below it only:
-#      component -> kiln -> gfx -> oc -> oclib,  component/kiln/gfx/oc -> controls -> forms -> app;
+#      component -> kiln -> gfx and oc (siblings); oc -> oclib; gfx -> controls; controls, oc -> forms -> app;
 #  - sim/ includes nothing of the product but the outside parts' interface declarations.
 # The outside parts' interface declarations may be included from any folder.
 #
@@ -16,9 +16,9 @@ declare -A below=(
   [component]="component"
   [kiln]="kiln component"
   [gfx]="gfx kiln component"
-  [oc]="oc gfx kiln component"
-  [oclib]="oclib oc gfx kiln component"
-  [controls]="controls oc gfx kiln component"
+  [oc]="oc kiln component"
+  [oclib]="oclib oc kiln component"
+  [controls]="controls gfx kiln component"
   [forms]="forms controls oc gfx kiln component"
   [app]="app forms controls oc gfx kiln component"
   [sim]="sim"
