@@ -1,6 +1,6 @@
 #include "app/Director.h"
+#include "app/DirectorFakes.h"
 #include "app/TurboReport.h"
-#include "spine/DirectorFakes.h"
 
 #include <gtest/gtest.h>
 

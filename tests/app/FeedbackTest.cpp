@@ -4,7 +4,7 @@
 
 #include "app/Director.h"
 #include "app/ProductPorts.h"
-#include "spine/DirectorFakes.h"
+#include "app/DirectorFakes.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/Main.h"
 #include "oc/Broadcast.h"
-#include "spine/TestApplication.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The power button's own action, taken away and given back, on the Windows generation this
 // program runs as (built twice: Vista with the power schemes, XP with the Lull policy calls).
-#include "power/PowerTestSupport.h"
+#include "support/PowerTestSupport.h"
 
 #include "app/Director.h"
 #include "kiln/veld/Source/LullLib.h"
-#include "spine/DirectorFakes.h"
+#include "app/DirectorFakes.h"
 
 namespace {
 

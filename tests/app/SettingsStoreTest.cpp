@@ -1,5 +1,5 @@
 // The settings in the registry, under the hive of the Windows generation this program runs as.
-#include "power/PowerTestSupport.h"
+#include "support/PowerTestSupport.h"
 #include "support/RegistryLock.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "component/Thread.h"
-#include "spine/TestApplication.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 

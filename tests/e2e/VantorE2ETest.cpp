@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "imgrw/PngBuilder.h"
+#include "sim/imgrw/PngBuilder.h"
 
 namespace {
 

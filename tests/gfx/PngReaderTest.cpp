@@ -1,7 +1,7 @@
 // PNG files into 32-bit bitmaps through imgrw.dll, loaded from the program's folder.
 #include "component/DynamicLink.h"
 #include "gfx/PngReader.h"
-#include "../imgrw/PngBuilder.h"
+#include "sim/imgrw/PngBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Lull.dll wrapper against the stand-in beside the tests, a missing DLL and a broken one.
-#include "power/PowerTestSupport.h"
+#include "support/PowerTestSupport.h"
 
 #include "kiln/veld/Source/LullLib.h"
 #include "support/MessageBoxCatcher.h"
