@@ -1,13 +1,7 @@
 #include "app/BtnActionTurbo.h"
 
-#include "app/Main.h"
-#include "app/PowerButtonSetting.h"
-#include "app/ProductPorts.h"
 #include "app/TurboReport.h"
 #include "component/Application.h"
-#include "forms/OsdManipulator.h"
-#include "kiln/veld/Source/LullLib.h"
-#include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 
 namespace {
@@ -21,17 +15,11 @@ HWND FindEnergySaverWindow() {
     return window != nullptr ? window : FindWindowA("TMainForm", "Cantor");
 }
 
-BtnActionTurbo& BtnActionTurbo::Instance() {
-    static BtnActionTurbo* instance = new BtnActionTurbo(BtnContronLib::Instance(), PowerButtonSetting::Instance(),
-                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm,
-                                                         ProductTexts());
-    return *instance;
-}
-
-BtnActionTurbo::BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                               MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause)
-    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), texts_(texts),
-      pause_(std::move(pause)) {}
+BtnActionTurbo::BtnActionTurbo(TurboEnginePort& engine, TurboSettingsPort& settings, FeedbackPort& feedback,
+                               EnergySavingPort& energySaving, MainWindowPort& mainWindow, TextsPort& texts,
+                               std::function<void(DWORD)> pause)
+    : engine_(engine), settings_(settings), feedback_(feedback), energySaving_(energySaving), mainWindow_(mainWindow),
+      texts_(texts), pause_(std::move(pause)) {}
 
 void BtnActionTurbo::Press() {
     const bool osd = settings_.GetOsdEnabled();
@@ -85,7 +73,7 @@ void BtnActionTurbo::ShowEngineState() {
 // The energy-saving program is asked to step aside and given a moment to do so. Without the
 // DLL's support there is no level to read, so there is nothing to ask.
 void BtnActionTurbo::LeaveEnergySaving() {
-    if (!lull_.IsSupported() || lull_.GetLevel() == 0) return;
+    if (!energySaving_.IsSupported() || energySaving_.GetLevel() == 0) return;
     HWND saver = FindEnergySaverWindow();
     if (saver == nullptr) return;
     PostMessageA(saver, kLeaveEnergySaving, kEnergySaverSignature, 0);

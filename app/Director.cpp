@@ -2,11 +2,6 @@
 
 #include "app/TurboReport.h"
 
-Director& Director::Instance() {
-    static Director* instance = new Director(ProductDirectorPorts());
-    return *instance;
-}
-
 Director::Director(const DirectorPorts& ports) : ports_(ports), actions_{ports.noneAction, ports.turboAction} {}
 
 ButtonAction* Director::ActionForRole(uint32_t role) const { return actions_[role == 1 ? 1 : 0]; }

@@ -2,7 +2,6 @@
 // The mode controller: every outside event the main window receives becomes one call here.
 #include "app/CommandProtocol.h"
 #include "app/DirectorPorts.h"
-#include "app/Main.h"
 
 // What a request to switch turbo came to.
 enum class TurboOutcome {
@@ -19,6 +18,7 @@ struct TurboSwitch {
 
 class Director : public MainFormEvents {
 public:
+    // The one the program's parts made at start-up.
     static Director& Instance();
     explicit Director(const DirectorPorts& ports);
 
@@ -57,5 +57,3 @@ private:
 bool IsCalderRunning();
 // Brings a window to the front even when this process is not the foreground process.
 void ForceForegroundWindow(HWND window);
-// Collaborators of the running program.
-DirectorPorts ProductDirectorPorts();

@@ -1,14 +1,10 @@
 #include "app/Main.h"
 
-#include "app/Director.h"
-#include "app/ProductPorts.h"
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
 #include "oc/Broadcast.h"
 #include "oc/BroadcastMessage.h"
-
-TMainForm* g_MainForm = nullptr;
 
 namespace {
 
@@ -30,8 +26,7 @@ std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
 
 }  // namespace
 
-TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(events) {
-    g_MainForm = this;
+TMainForm::TMainForm() : TForm("TMainForm") {
     BorderStyle = TFormBorderStyle::bsNone;
     Caption = "Vantor";
     ClientWidth = 242;
@@ -60,8 +55,6 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     trayIcon_->SetIcon(*trayImages_[0]);
 }
 
-TMainForm::~TMainForm() { g_MainForm = nullptr; }
-
 void TMainForm::CreateParams(WindowArgs& params) {
     TForm::CreateParams(params);
     // No taskbar button, ever, and no owner: it stands for the program.
@@ -69,15 +62,17 @@ void TMainForm::CreateParams(WindowArgs& params) {
     params.parent = nullptr;
 }
 
-void TMainForm::StartUp() {
-    Events().Start();
+void TMainForm::StartUp(MainFormEvents& events, TextsPort& texts) {
+    events_ = &events;
+    texts_ = &texts;
+    events.Start();
     ShowWindow(Application().Handle(), SW_HIDE);
 }
 
 // The icon's removal waits for the shell, and meanwhile serves what the shell sends: a click
 // still on its way must find no handler.
 void TMainForm::StopEvents() {
-    stopped_ = true;
+    events_ = nullptr;
     CheckTimer.SetEnabled(false);
     sessionEndTimer_.SetEnabled(false);
     messageHook_.Reset();
@@ -87,11 +82,9 @@ void TMainForm::StopEvents() {
     trayIcon_->SetVisible(false);
 }
 
-MainFormEvents& TMainForm::Events() { return events_ != nullptr ? *events_ : Director::Instance(); }
-
 void TMainForm::FormShow() { ShowWindow(Application().Handle(), SW_HIDE); }
 
-void TMainForm::CheckTimerTimer() { Events().CheckPowerButtonConfig(); }
+void TMainForm::CheckTimerTimer() { events_->CheckPowerButtonConfig(); }
 
 void TMainForm::SetTrayState(int index) {
     trayIcon_->SetIcon(*trayImages_[index == 1 ? 1 : 0]);
@@ -125,7 +118,7 @@ void TMainForm::AppMessage(MSG& msg, bool& handled) {
 // dispatch it) or from a loop of the system's, which hands it to the window's procedure: either
 // way it is acted on once.
 void TMainForm::ApplicationWindowMessage(MSG& msg, bool& handled) {
-    if (msg.message != broadcastId_ || broadcastId_ == 0 || !HasBroadcastSignature(msg.wParam)) return;
+    if (events_ == nullptr || msg.message != broadcastId_ || broadcastId_ == 0 || !HasBroadcastSignature(msg.wParam)) return;
     HandleBroadcast(msg.wParam, msg.lParam);
     handled = true;
 }
@@ -135,11 +128,11 @@ void TMainForm::HandleBroadcast(WPARAM wParam, LPARAM lParam) {
     switch (DecodeBroadcast(wParam, lParam)) {
     case BroadcastEvent::ButtonPressed:
         EndMenu();
-        Events().OnButtonPressed();
+        events_->OnButtonPressed();
         break;
     case BroadcastEvent::OcSettingsChanged:
         EndMenu();
-        Events().OnOcSettingsChanged();
+        events_->OnOcSettingsChanged();
         break;
     case BroadcastEvent::None: break;
     }
@@ -147,9 +140,9 @@ void TMainForm::HandleBroadcast(WPARAM wParam, LPARAM lParam) {
 
 void TMainForm::WMPowerBroadcast(WPARAM wParam) {
     if (wParam == PBT_APMSUSPEND)
-        Events().OnSuspend();
+        events_->OnSuspend();
     else if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND)
-        Events().OnResume();
+        events_->OnResume();
 }
 
 bool TMainForm::WMUserCommand(WPARAM wParam) {
@@ -163,10 +156,10 @@ bool TMainForm::WMUserCommand(WPARAM wParam) {
 void TMainForm::WMEndSession(WPARAM ending, LPARAM reason) {
     if (ending == FALSE) {
         sessionEndTimer_.SetEnabled(false);
-        Events().OnEndSessionCancelled();
+        events_->OnEndSessionCancelled();
         return;
     }
-    Events().OnEndSession();
+    events_->OnEndSession();
     if ((reason & ENDSESSION_CLOSEAPP) != 0)
         Close();
     else
@@ -177,15 +170,15 @@ bool TMainForm::WMUserIgnored(WPARAM wParam) { return HasBroadcastSignature(wPar
 
 bool TMainForm::WMInitMenuPopup(WPARAM wParam) {
     if (reinterpret_cast<HMENU>(wParam) != trayMenu_.Handle()) return false;
-    trayMenu_.Update(Events().MenuState(), ProductTexts());
+    trayMenu_.Update(events_->MenuState(), *texts_);
     return true;
 }
 
 bool TMainForm::WMCommand(WPARAM wParam) {
     switch (TrayMenu::CommandOf(wParam)) {
-    case TrayCommand::Settings: Events().OnMenuSettings(); return true;
-    case TrayCommand::Turbo: Events().OnMenuTurbo(); return true;
-    case TrayCommand::StartWithWindows: Events().OnMenuStartWithWindows(); return true;
+    case TrayCommand::Settings: events_->OnMenuSettings(); return true;
+    case TrayCommand::Turbo: events_->OnMenuTurbo(); return true;
+    case TrayCommand::StartWithWindows: events_->OnMenuStartWithWindows(); return true;
     case TrayCommand::Exit: return WMUserCommand(BroadcastSignature);  // the close command's own path
     case TrayCommand::None: return false;
     }
@@ -193,7 +186,7 @@ bool TMainForm::WMCommand(WPARAM wParam) {
 }
 
 bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (stopped_) return false;
+    if (events_ == nullptr) return false;
     switch (msg) {
     case WM_POWERBROADCAST:
         WMPowerBroadcast(wParam);
@@ -202,7 +195,7 @@ bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
     case WM_INITMENUPOPUP: return WMInitMenuPopup(wParam);
     case WM_COMMAND: return WMCommand(wParam);
     case WM_QUERYENDSESSION:
-        Events().OnEndSession();
+        events_->OnEndSession();
         result = TRUE;
         return true;
     case WM_ENDSESSION:

@@ -8,12 +8,6 @@
 
 enum class TrayCommand : UINT { None = 0, Settings = 1, Turbo, StartWithWindows, Exit };
 
-struct TrayMenuState {
-    bool turboOn = false;
-    bool turboOffered = false;  // off when turbo is on; on only while the button is the turbo button
-    bool startsWithWindows = false;
-};
-
 class TrayMenu {
 public:
     TrayMenu();
