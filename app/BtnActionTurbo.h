@@ -34,11 +34,11 @@ private:
     void ApplySelectedProfile();
     std::string SelectedProfilePath();
 
-    TurboEnginePort& engine_;
-    TurboSettingsPort& settings_;
-    FeedbackPort& feedback_;
-    EnergySavingPort& energySaving_;
-    MainWindowPort& mainWindow_;
-    TextsPort& texts_;
-    std::function<void(DWORD)> pause_;
+    TurboEnginePort& m_engine;
+    TurboSettingsPort& m_settings;
+    FeedbackPort& m_feedback;
+    EnergySavingPort& m_energySaving;
+    MainWindowPort& m_mainWindow;
+    TextsPort& m_texts;
+    std::function<void(DWORD)> m_pause;
 };

@@ -38,19 +38,19 @@ public:
     TurboSwitch SwitchTurbo(TurboTarget target);
     void OnMenuStartWithWindows() override;
 
-    bool ValuesSaved() const { return valuesSaved_; }
-    ButtonAction* CurrentAction() const { return currentAction_; }
+    bool ValuesSaved() const { return m_valuesSaved; }
+    ButtonAction* CurrentAction() const { return m_currentAction; }
 
 private:
     void OnTrayClick();
     void ShowStartupState();
     ButtonAction* ActionForRole(uint32_t role) const;
 
-    DirectorPorts ports_;
-    ButtonAction* currentAction_ = nullptr;
-    ButtonAction* actions_[2];
-    bool valuesSaved_ = false;
-    bool sessionEnding_ = false;
+    DirectorPorts m_ports;
+    ButtonAction* m_currentAction = nullptr;
+    ButtonAction* m_actions[2];
+    bool m_valuesSaved = false;
+    bool m_sessionEnding = false;
 };
 
 // The maker's overclocking program is running: it owns the values around a suspend then.

@@ -29,9 +29,9 @@ public:
     void EnableCheckTimer(bool enabled) override;
     void ShowBalloon(const std::string& text) override;
 
-    TsTrayIcon& TrayIcon() { return *trayIcon_; }
-    const TrayMenu& Menu() const { return trayMenu_; }
-    UINT BroadcastMessageId() const { return broadcastId_; }
+    TsTrayIcon& TrayIcon() { return *m_trayIcon; }
+    const TrayMenu& Menu() const { return m_trayMenu; }
+    UINT BroadcastMessageId() const { return m_broadcastId; }
 
 protected:
     void CreateParams(WindowArgs& params) override;
@@ -50,14 +50,14 @@ private:
     bool WMCommand(WPARAM wParam);
     void WMEndSession(WPARAM ending, LPARAM reason);
 
-    MainFormEvents* events_ = nullptr;
-    TextsPort* texts_ = nullptr;
-    TMulticastEvent<MSG&, bool&>::Subscription messageHook_;
-    TMulticastEvent<MSG&, bool&>::Subscription windowHook_;
+    MainFormEvents* m_events = nullptr;
+    TextsPort* m_texts = nullptr;
+    TMulticastEvent<MSG&, bool&>::Subscription m_messageHook;
+    TMulticastEvent<MSG&, bool&>::Subscription m_windowHook;
     TTimer CheckTimer;
-    TTimer sessionEndTimer_;
-    TrayMenu trayMenu_;
-    std::unique_ptr<TsTrayIcon> trayIcon_;
-    UINT broadcastId_ = 0;
-    std::unique_ptr<TIcon> trayImages_[2];
+    TTimer m_sessionEndTimer;
+    TrayMenu m_trayMenu;
+    std::unique_ptr<TsTrayIcon> m_trayIcon;
+    UINT m_broadcastId = 0;
+    std::unique_ptr<TIcon> m_trayImages[2];
 };

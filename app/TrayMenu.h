@@ -11,11 +11,11 @@ enum class TrayCommand : UINT { None = 0, Settings = 1, Turbo, StartWithWindows,
 class TrayMenu {
 public:
     TrayMenu();
-    HMENU Handle() const { return menu_.get(); }
+    HMENU Handle() const { return m_menu.get(); }
     void Update(const TrayMenuState& state, TextsPort& texts);
     // The item a WM_COMMAND names, or None when it is not one of the menu's.
     static TrayCommand CommandOf(WPARAM wParam);
 
 private:
-    UniqueMenu menu_;
+    UniqueMenu m_menu;
 };
