@@ -1,13 +1,7 @@
 #include "app/BtnActionTurbo.h"
 
-#include "app/Main.h"
-#include "app/PowerButtonSetting.h"
-#include "app/ProductPorts.h"
 #include "app/TurboReport.h"
 #include "component/Application.h"
-#include "forms/OsdManipulator.h"
-#include "kiln/veld/Source/LullLib.h"
-#include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 
 namespace {
@@ -21,35 +15,29 @@ HWND FindEnergySaverWindow() {
     return window != nullptr ? window : FindWindowA("TMainForm", "Cantor");
 }
 
-BtnActionTurbo& BtnActionTurbo::Instance() {
-    static BtnActionTurbo* instance = new BtnActionTurbo(BtnContronLib::Instance(), PowerButtonSetting::Instance(),
-                                                         OsdManipulator::Instance(), LullLib::Instance(), *g_MainForm,
-                                                         ProductTexts());
-    return *instance;
-}
-
-BtnActionTurbo::BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                               MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause)
-    : engine_(engine), settings_(settings), feedback_(feedback), lull_(lull), mainWindow_(mainWindow), texts_(texts),
-      pause_(std::move(pause)) {}
+BtnActionTurbo::BtnActionTurbo(TurboEnginePort& engine, TurboSettingsPort& settings, FeedbackPort& feedback,
+                               EnergySavingPort& energySaving, MainWindowPort& mainWindow, TextsPort& texts,
+                               std::function<void(DWORD)> pause)
+    : m_engine(engine), m_settings(settings), m_feedback(feedback), m_energySaving(energySaving), m_mainWindow(mainWindow),
+      m_texts(texts), m_pause(std::move(pause)) {}
 
 void BtnActionTurbo::Press() {
-    const bool osd = settings_.GetOsdEnabled();
-    const bool status = settings_.GetStatusEnabled();
-    if (engine_.IsTurboOn())
-        feedback_.ShowTurboOff(osd, status, [this](int arg) { TurboOffStep(arg); });
+    const bool osd = m_settings.GetOsdEnabled();
+    const bool status = m_settings.GetStatusEnabled();
+    if (m_engine.IsTurboOn())
+        m_feedback.ShowTurboOff(osd, status, [this](int arg) { TurboOffStep(arg); });
     else if (IsProfileUsable())
-        feedback_.ShowTurboOn(osd, status, [this](int arg) { TurboOnStep(arg); });
+        m_feedback.ShowTurboOn(osd, status, [this](int arg) { TurboOnStep(arg); });
     else
-        feedback_.ShowWarning(nullptr);
+        m_feedback.ShowWarning(nullptr);
 }
 
 // A profile file is checked whole here, so that one that cannot be applied gets the warning; so
 // does every profile while a saved turbo state waits to be read.
 bool BtnActionTurbo::IsProfileUsable() {
-    if (!engine_.StateKnown()) return false;
-    const uint32_t type = settings_.GetProfileType();
-    return type >= engine_.PresetCount() ? engine_.ProfileFileUsable(SelectedProfilePath()) : engine_.PresetRaisesFsb(type);
+    if (!m_engine.StateKnown()) return false;
+    const uint32_t type = m_settings.GetProfileType();
+    return type >= m_engine.PresetCount() ? m_engine.ProfileFileUsable(SelectedProfilePath()) : m_engine.PresetRaisesFsb(type);
 }
 
 // The steps run on the feedback thread; the status window and the tray icon belong to the GUI
@@ -61,7 +49,7 @@ void BtnActionTurbo::TurboOnStep(int) {
 }
 
 void BtnActionTurbo::TurboOffStep(int) {
-    engine_.RestoreNormal();
+    m_engine.RestoreNormal();
     ShowEngineState();
 }
 
@@ -69,35 +57,35 @@ void BtnActionTurbo::TurboOffStep(int) {
 // was asked: a profile file that no longer passes, or a session that is ending, refuses the switch
 // (a status window that faded in goes again).
 void BtnActionTurbo::ShowEngineState() {
-    const bool turboOn = engine_.IsTurboOn();
-    const bool status = turboOn && settings_.GetStatusEnabled();
-    const std::vector<std::string> notTaken = engine_.NotTaken();
+    const bool turboOn = m_engine.IsTurboOn();
+    const bool status = turboOn && m_settings.GetStatusEnabled();
+    const std::vector<std::string> notTaken = m_engine.NotTaken();
     Application().Synchronize([this, turboOn, status, &notTaken] {
         if (status)
-            feedback_.ShowStatus();
+            m_feedback.ShowStatus();
         else
-            feedback_.HideStatus();
-        mainWindow_.SetTrayState(turboOn ? 1 : 0);
-        ReportNotTaken(notTaken, texts_, mainWindow_);
+            m_feedback.HideStatus();
+        m_mainWindow.SetTrayState(turboOn ? 1 : 0);
+        ReportNotTaken(notTaken, m_texts, m_mainWindow);
     });
 }
 
 // The energy-saving program is asked to step aside and given a moment to do so. Without the
 // DLL's support there is no level to read, so there is nothing to ask.
 void BtnActionTurbo::LeaveEnergySaving() {
-    if (!lull_.IsSupported() || lull_.GetLevel() == 0) return;
+    if (!m_energySaving.IsSupported() || m_energySaving.GetLevel() == 0) return;
     HWND saver = FindEnergySaverWindow();
     if (saver == nullptr) return;
     PostMessageA(saver, kLeaveEnergySaving, kEnergySaverSignature, 0);
-    pause_(kEnergySaverGraceMs);
+    m_pause(kEnergySaverGraceMs);
 }
 
 void BtnActionTurbo::ApplySelectedProfile() {
-    const uint32_t type = settings_.GetProfileType();
-    if (type < engine_.PresetCount())
-        engine_.ApplyPreset(type);
+    const uint32_t type = m_settings.GetProfileType();
+    if (type < m_engine.PresetCount())
+        m_engine.ApplyPreset(type);
     else
-        engine_.ApplyProfileFile(SelectedProfilePath());
+        m_engine.ApplyProfileFile(SelectedProfilePath());
 }
 
-std::string BtnActionTurbo::SelectedProfilePath() { return ProfileFolder() + settings_.GetProfileName() + ".oc"; }
+std::string BtnActionTurbo::SelectedProfilePath() { return ProfileFolder() + m_settings.GetProfileName() + ".oc"; }

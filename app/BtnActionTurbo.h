@@ -10,21 +10,18 @@
 #include <functional>
 #include <string>
 
-class BtnContronLib;
-class LullLib;
-class OsdManipulator;
-class PowerButtonSetting;
-
 // The window of one of the maker's energy-saving programs, or null.
 HWND FindEnergySaverWindow();
 
 class BtnActionTurbo : public ButtonAction {
 public:
+    // The one the program's parts made at start-up.
     static BtnActionTurbo& Instance();
 
     // `pause` stands for Sleep, so a test can see the wait without timing it.
-    BtnActionTurbo(BtnContronLib& engine, PowerButtonSetting& settings, OsdManipulator& feedback, LullLib& lull,
-                   MainWindowPort& mainWindow, TextsPort& texts, std::function<void(DWORD)> pause = Sleep);
+    BtnActionTurbo(TurboEnginePort& engine, TurboSettingsPort& settings, FeedbackPort& feedback,
+                   EnergySavingPort& energySaving, MainWindowPort& mainWindow, TextsPort& texts,
+                   std::function<void(DWORD)> pause = Sleep);
 
     void Press() override;
     bool IsProfileUsable();
@@ -37,11 +34,11 @@ private:
     void ApplySelectedProfile();
     std::string SelectedProfilePath();
 
-    BtnContronLib& engine_;
-    PowerButtonSetting& settings_;
-    OsdManipulator& feedback_;
-    LullLib& lull_;
-    MainWindowPort& mainWindow_;
-    TextsPort& texts_;
-    std::function<void(DWORD)> pause_;
+    TurboEnginePort& m_engine;
+    TurboSettingsPort& m_settings;
+    FeedbackPort& m_feedback;
+    EnergySavingPort& m_energySaving;
+    MainWindowPort& m_mainWindow;
+    TextsPort& m_texts;
+    std::function<void(DWORD)> m_pause;
 };

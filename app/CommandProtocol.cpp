@@ -49,14 +49,14 @@ public:
     void Put(const char* key, const std::string& value) {
         std::string line;
         ::Put(line, key, Printable(value));
-        full_ = full_ || out_.size() + line.size() > kMaxAnswerBytes;
-        if (!full_) out_ += line;
+        m_full = m_full || m_out.size() + line.size() > kMaxAnswerBytes;
+        if (!m_full) m_out += line;
     }
-    const std::string& Text() const { return out_; }
+    const std::string& Text() const { return m_out; }
 
 private:
-    std::string out_;
-    bool full_ = false;
+    std::string m_out;
+    bool m_full = false;
 };
 
 std::optional<uint32_t> ParseDecimal(const std::string& text) {

@@ -2,30 +2,25 @@
 
 #include "app/TurboReport.h"
 
-Director& Director::Instance() {
-    static Director* instance = new Director(ProductDirectorPorts());
-    return *instance;
-}
+Director::Director(const DirectorPorts& ports) : m_ports(ports), m_actions{ports.noneAction, ports.turboAction} {}
 
-Director::Director(const DirectorPorts& ports) : ports_(ports), actions_{ports.noneAction, ports.turboAction} {}
-
-ButtonAction* Director::ActionForRole(uint32_t role) const { return actions_[role == 1 ? 1 : 0]; }
+ButtonAction* Director::ActionForRole(uint32_t role) const { return m_actions[role == 1 ? 1 : 0]; }
 
 void Director::Start() {
-    ports_.settingsDialog->Initialize();
-    ports_.feedback->Initialize();
-    ports_.mainWindow->SetTrayClick([this] { OnTrayClick(); });
-    PowerButtonPort& power = *ports_.powerButton;
+    m_ports.settingsDialog->Initialize();
+    m_ports.feedback->Initialize();
+    m_ports.mainWindow->SetTrayClick([this] { OnTrayClick(); });
+    PowerButtonPort& power = *m_ports.powerButton;
     if (!power.IsPowerButtonInactive()) power.BackupPowerButton();
     if (power.GetPowerButtonDisabled()) power.RestorePowerButton();
-    ports_.engine->EnableLull();
+    m_ports.engine->EnableLull();
     const uint32_t role = power.GetButtonAction();
-    currentAction_ = ActionForRole(role);
+    m_currentAction = ActionForRole(role);
     if (role == 1)
         power.DisablePowerButton();
     else
         power.RestorePowerButton();
-    ports_.mainWindow->EnableCheckTimer(true);
+    m_ports.mainWindow->EnableCheckTimer(true);
     ShowStartupState();
 }
 
@@ -33,10 +28,10 @@ void Director::Start() {
 // turbo left after the machine went down in it; and normal values another program changed.
 void Director::ShowStartupState() {
     const char* balloon = nullptr;
-    switch (ports_.engine->Startup()) {
+    switch (m_ports.engine->Startup()) {
     case TurboStartup::ResumedTurbo:
-        ports_.mainWindow->SetTrayState(1);
-        if (ports_.powerButton->GetStatusEnabled()) ports_.feedback->ShowStatus();
+        m_ports.mainWindow->SetTrayState(1);
+        if (m_ports.powerButton->GetStatusEnabled()) m_ports.feedback->ShowStatus();
         break;
     case TurboStartup::SetAside: balloon = "SavedNormalUnusable"; break;
     case TurboStartup::Unreadable: balloon = "StateUnreadable"; break;
@@ -44,30 +39,30 @@ void Director::ShowStartupState() {
     case TurboStartup::Normal: break;
     }
     if (balloon != nullptr)
-        ports_.mainWindow->ShowBalloon(ports_.texts->Text(balloon));
+        m_ports.mainWindow->ShowBalloon(m_ports.texts->Text(balloon));
     else
-        ReportChangedNormal(ports_.engine->ChangedNormal(), *ports_.texts, *ports_.mainWindow);
+        ReportChangedNormal(m_ports.engine->ChangedNormal(), *m_ports.texts, *m_ports.mainWindow);
 }
 
-void Director::RefreshAction() { currentAction_ = ActionForRole(ports_.powerButton->GetButtonAction()); }
+void Director::RefreshAction() { m_currentAction = ActionForRole(m_ports.powerButton->GetButtonAction()); }
 
 void Director::OnTrayClick() {
-    ports_.settingsDialog->Open();
-    ForceForegroundWindow(ports_.settingsDialog->FormHandle());
+    m_ports.settingsDialog->Open();
+    ForceForegroundWindow(m_ports.settingsDialog->FormHandle());
 }
 
 void Director::OnButtonPressed() {
-    if (sessionEnding_) return;
-    if (ports_.feedback->IsAnimating()) return;  // a switch is under way: the press is dropped
+    if (m_sessionEnding) return;
+    if (m_ports.feedback->IsAnimating()) return;  // a switch is under way: the press is dropped
     RefreshAction();
-    currentAction_->Press();
+    m_currentAction->Press();
 }
 
 TrayMenuState Director::MenuState() {
     TrayMenuState state;
-    state.turboOn = ports_.engine->IsTurboOn();
-    state.turboOffered = state.turboOn || ports_.powerButton->GetButtonAction() == 1;
-    state.startsWithWindows = ports_.autoStart->IsOn();
+    state.turboOn = m_ports.engine->IsTurboOn();
+    state.turboOffered = state.turboOn || m_ports.powerButton->GetButtonAction() == 1;
+    state.startsWithWindows = m_ports.autoStart->IsOn();
     return state;
 }
 
@@ -79,63 +74,63 @@ void Director::OnMenuSettings() { OnTrayClick(); }
 void Director::OnMenuTurbo() { SwitchTurbo(TurboTarget::Toggle); }
 
 TurboSwitch Director::SwitchTurbo(TurboTarget target) {
-    const bool on = ports_.engine->IsTurboOn();
-    if (sessionEnding_) return {TurboOutcome::SessionEnding, on};
-    if (ports_.feedback->IsAnimating()) return {TurboOutcome::SwitchUnderWay, on};  // dropped, as a press is
+    const bool on = m_ports.engine->IsTurboOn();
+    if (m_sessionEnding) return {TurboOutcome::SessionEnding, on};
+    if (m_ports.feedback->IsAnimating()) return {TurboOutcome::SwitchUnderWay, on};  // dropped, as a press is
     if ((target == TurboTarget::On && on) || (target == TurboTarget::Off && !on)) return {TurboOutcome::AlreadyThere, on};
     RefreshAction();
-    ButtonAction* action = on ? ActionForRole(1) : currentAction_;
+    ButtonAction* action = on ? ActionForRole(1) : m_currentAction;
     action->Press();
-    return {action == actions_[1] ? TurboOutcome::Started : TurboOutcome::NotTurboButton, on};
+    return {action == m_actions[1] ? TurboOutcome::Started : TurboOutcome::NotTurboButton, on};
 }
 
 // The menu's check mark reads the registry again; a change it refused is said in a balloon.
 void Director::OnMenuStartWithWindows() {
-    if (!ports_.autoStart->Set(!ports_.autoStart->IsOn()))
-        ports_.mainWindow->ShowBalloon(ports_.texts->Text("StartWithWindowsUnchanged"));
+    if (!m_ports.autoStart->Set(!m_ports.autoStart->IsOn()))
+        m_ports.mainWindow->ShowBalloon(m_ports.texts->Text("StartWithWindowsUnchanged"));
 }
 
 void Director::OnOcSettingsChanged() {
-    ports_.engine->ClearTurbo();
-    ports_.feedback->HideStatus();
-    ports_.mainWindow->SetTrayState(0);
+    m_ports.engine->ClearTurbo();
+    m_ports.feedback->HideStatus();
+    m_ports.mainWindow->SetTrayState(0);
 }
 
 void Director::OnSuspend() {
     if (IsCalderRunning()) return;
-    ports_.engine->CaptureCurrent(ports_.engine->SuspendList());
-    valuesSaved_ = true;
+    m_ports.engine->CaptureCurrent(m_ports.engine->SuspendList());
+    m_valuesSaved = true;
 }
 
 void Director::OnResume() {
-    if (!IsCalderRunning() && valuesSaved_) {
-        ports_.engine->RestoreList(ports_.engine->SuspendList());
-        ReportNotTaken(ports_.engine->NotTaken(), *ports_.texts, *ports_.mainWindow);
+    if (!IsCalderRunning() && m_valuesSaved) {
+        m_ports.engine->RestoreList(m_ports.engine->SuspendList());
+        ReportNotTaken(m_ports.engine->NotTaken(), *m_ports.texts, *m_ports.mainWindow);
     }
-    valuesSaved_ = false;
+    m_valuesSaved = false;
 }
 
 // After this returns the system may end the process at any moment: a switch under way is
 // finished first, none begins afterwards, not even its display, and the engine records the clean end.
 void Director::OnEndSession() {
-    sessionEnding_ = true;
-    ports_.engine->FinishForSessionEnd();
+    m_sessionEnding = true;
+    m_ports.engine->FinishForSessionEnd();
 }
 
 void Director::OnEndSessionCancelled() {
-    sessionEnding_ = false;
-    ports_.engine->CancelSessionEnd();
+    m_sessionEnding = false;
+    m_ports.engine->CancelSessionEnd();
 }
 
 // The 5 s check also tries a saved turbo state again that could not be read so far.
 void Director::CheckPowerButtonConfig() {
-    if (ports_.engine->RetryUnreadState()) ShowStartupState();
-    if (!ports_.powerButton->DetectAlteredConfig()) return;
-    ports_.mainWindow->EnableCheckTimer(false);
-    ports_.powerButton->SetPowerButtonDisabled(true);
-    ports_.settingsDialog->Load();
-    ports_.warningDialog->ShowWarning(ports_.texts->Text("PowBtnConfigAltered"));
-    ports_.mainWindow->EnableCheckTimer(true);
+    if (m_ports.engine->RetryUnreadState()) ShowStartupState();
+    if (!m_ports.powerButton->DetectAlteredConfig()) return;
+    m_ports.mainWindow->EnableCheckTimer(false);
+    m_ports.powerButton->SetPowerButtonDisabled(true);
+    m_ports.settingsDialog->Load();
+    m_ports.warningDialog->ShowWarning(m_ports.texts->Text("PowBtnConfigAltered"));
+    m_ports.mainWindow->EnableCheckTimer(true);
 }
 
 bool IsCalderRunning() { return FindWindowA("TMainForm", "Calder") != nullptr; }

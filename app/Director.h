@@ -2,7 +2,6 @@
 // The mode controller: every outside event the main window receives becomes one call here.
 #include "app/CommandProtocol.h"
 #include "app/DirectorPorts.h"
-#include "app/Main.h"
 
 // What a request to switch turbo came to.
 enum class TurboOutcome {
@@ -19,6 +18,7 @@ struct TurboSwitch {
 
 class Director : public MainFormEvents {
 public:
+    // The one the program's parts made at start-up.
     static Director& Instance();
     explicit Director(const DirectorPorts& ports);
 
@@ -38,24 +38,22 @@ public:
     TurboSwitch SwitchTurbo(TurboTarget target);
     void OnMenuStartWithWindows() override;
 
-    bool ValuesSaved() const { return valuesSaved_; }
-    ButtonAction* CurrentAction() const { return currentAction_; }
+    bool ValuesSaved() const { return m_valuesSaved; }
+    ButtonAction* CurrentAction() const { return m_currentAction; }
 
 private:
     void OnTrayClick();
     void ShowStartupState();
     ButtonAction* ActionForRole(uint32_t role) const;
 
-    DirectorPorts ports_;
-    ButtonAction* currentAction_ = nullptr;
-    ButtonAction* actions_[2];
-    bool valuesSaved_ = false;
-    bool sessionEnding_ = false;
+    DirectorPorts m_ports;
+    ButtonAction* m_currentAction = nullptr;
+    ButtonAction* m_actions[2];
+    bool m_valuesSaved = false;
+    bool m_sessionEnding = false;
 };
 
 // The maker's overclocking program is running: it owns the values around a suspend then.
 bool IsCalderRunning();
 // Brings a window to the front even when this process is not the foreground process.
 void ForceForegroundWindow(HWND window);
-// Collaborators of the running program.
-DirectorPorts ProductDirectorPorts();

@@ -1,6 +1,7 @@
 #pragma once
-// What the mode controller needs of its collaborators, one narrow interface each, so that it can
-// be driven by recording fakes and the collaborators can grow behind it.
+// The program's one set of ports: what the main window hands the mode controller, and what the
+// mode controller and the turbo action need of their collaborators, one narrow interface each, so
+// that each can be driven by recording fakes and the collaborators can grow behind them.
 #include "app/ButtonAction.h"
 #include "oc/ClOcItemValue.h"
 #include "oc/TurboState.h"
@@ -11,6 +12,33 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The tray menu's items as it opens.
+struct TrayMenuState {
+    bool turboOn = false;
+    bool turboOffered = false;  // off when turbo is on; on only while the button is the turbo button
+    bool startsWithWindows = false;
+};
+
+// Where the main window sends the events it decodes: the mode controller, or a test's recorder.
+class MainFormEvents {
+public:
+    virtual ~MainFormEvents() = default;
+    virtual void Start() = 0;
+    virtual void OnButtonPressed() = 0;
+    virtual void OnOcSettingsChanged() = 0;
+    virtual void OnSuspend() = 0;
+    virtual void OnResume() = 0;
+    // The session ends (asked or told): a switch under way finishes and none begins; called off.
+    virtual void OnEndSession() = 0;
+    virtual void OnEndSessionCancelled() = 0;
+    virtual void CheckPowerButtonConfig() = 0;
+    // The tray menu: its state when it opens, and its items but "Exit", which is the close command's.
+    virtual TrayMenuState MenuState() = 0;
+    virtual void OnMenuSettings() = 0;
+    virtual void OnMenuTurbo() = 0;
+    virtual void OnMenuStartWithWindows() = 0;
+};
 
 // The stored button role and the power button's configuration.
 class PowerButtonPort {
@@ -43,14 +71,47 @@ public:
     virtual std::vector<std::string> ChangedNormal() = 0;
     virtual bool RetryUnreadState() = 0;
     virtual std::vector<std::string> NotTaken() = 0;
+    // The switch itself, as the turbo action asks for it.
+    virtual bool StateKnown() = 0;
+    virtual uint32_t PresetCount() = 0;
+    virtual bool PresetRaisesFsb(uint32_t level) = 0;
+    virtual bool ProfileFileUsable(const std::string& path) = 0;
+    virtual void ApplyPreset(uint32_t level) = 0;
+    virtual void ApplyProfileFile(const std::string& path) = 0;
+    virtual void RestoreNormal() = 0;
 };
 
-// The on-screen display and status window controller.
+// The stored choices a press follows: the displays and the turbo profile.
+class TurboSettingsPort {
+public:
+    virtual ~TurboSettingsPort() = default;
+    virtual bool GetOsdEnabled() = 0;
+    virtual bool GetStatusEnabled() = 0;
+    virtual uint32_t GetProfileType() = 0;
+    virtual std::string GetProfileName() = 0;
+};
+
+// The power-management DLL's energy-saving level.
+class EnergySavingPort {
+public:
+    virtual ~EnergySavingPort() = default;
+    virtual bool IsSupported() = 0;
+    // Only where IsSupported holds; not 0: the energy-saving mode is active.
+    virtual uint32_t GetLevel() = 0;
+};
+
+// The on-screen display and status window controller. A feedback ends by calling its closure on
+// the animation thread, with an argument of 0.
 class FeedbackPort {
 public:
+    using Finished = std::function<void(int)>;
     virtual ~FeedbackPort() = default;
     virtual void Initialize() = 0;
     virtual bool IsAnimating() = 0;
+    virtual void ShowTurboOn(bool showOsd, bool showStatus, Finished onFinished) = 0;
+    virtual void ShowTurboOff(bool showOsd, bool showStatus, Finished onFinished) = 0;
+    virtual void ShowWarning(Finished onFinished) = 0;
+    // GUI thread only.
     virtual void ShowStatus() = 0;
     virtual void HideStatus() = 0;
 };

@@ -1,14 +1,10 @@
 #include "app/Main.h"
 
-#include "app/Director.h"
-#include "app/ProductPorts.h"
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
 #include "oc/Broadcast.h"
 #include "oc/BroadcastMessage.h"
-
-TMainForm* g_MainForm = nullptr;
 
 namespace {
 
@@ -30,8 +26,7 @@ std::unique_ptr<TIcon> LoadTrayImage(const char* name) {
 
 }  // namespace
 
-TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(events) {
-    g_MainForm = this;
+TMainForm::TMainForm() : TForm("TMainForm") {
     BorderStyle = TFormBorderStyle::bsNone;
     Caption = "Vantor";
     ClientWidth = 242;
@@ -41,26 +36,24 @@ TMainForm::TMainForm(MainFormEvents* events) : TForm("TMainForm"), events_(event
     CheckTimer.SetEnabled(false);
     CheckTimer.SetInterval(5000);
     CheckTimer.OnTimer = [this] { CheckTimerTimer(); };
-    sessionEndTimer_.SetEnabled(false);
-    sessionEndTimer_.SetInterval(kSessionEndGraceMs);
-    sessionEndTimer_.OnTimer = [this] { Close(); };
+    m_sessionEndTimer.SetEnabled(false);
+    m_sessionEndTimer.SetInterval(kSessionEndGraceMs);
+    m_sessionEndTimer.OnTimer = [this] { Close(); };
 
-    broadcastId_ = RegisterBroadcastMessage();
-    messageHook_ = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
-    windowHook_ = Application().OnWindowMessage.Add([this](MSG& msg, bool& handled) { ApplicationWindowMessage(msg, handled); });
-    if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(broadcastId_, kMsgFltAdd);
-    trayIcon_ = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
-    trayIcon_->SetHint("Vantor");
-    trayIcon_->SetVisible(true);
-    trayIcon_->SetBalloonIconType(2);
-    trayIcon_->PopupMenu = trayMenu_.Handle();
-    trayIcon_->PopupOn = kRightButtonUp;
-    trayImages_[0] = LoadTrayImage("Z_Button.ico");
-    trayImages_[1] = LoadTrayImage("Z_Button_red16.ico");
-    trayIcon_->SetIcon(*trayImages_[0]);
+    m_broadcastId = RegisterBroadcastMessage();
+    m_messageHook = Application().OnMessage.Add([this](MSG& msg, bool& handled) { AppMessage(msg, handled); });
+    m_windowHook = Application().OnWindowMessage.Add([this](MSG& msg, bool& handled) { ApplicationWindowMessage(msg, handled); });
+    if (g_ChangeWindowMessageFilter != nullptr) g_ChangeWindowMessageFilter(m_broadcastId, kMsgFltAdd);
+    m_trayIcon = std::make_unique<TsTrayIcon>(1, kTrayCallbackMessage);
+    m_trayIcon->SetHint("Vantor");
+    m_trayIcon->SetVisible(true);
+    m_trayIcon->SetBalloonIconType(2);
+    m_trayIcon->PopupMenu = m_trayMenu.Handle();
+    m_trayIcon->PopupOn = kRightButtonUp;
+    m_trayImages[0] = LoadTrayImage("Z_Button.ico");
+    m_trayImages[1] = LoadTrayImage("Z_Button_red16.ico");
+    m_trayIcon->SetIcon(*m_trayImages[0]);
 }
-
-TMainForm::~TMainForm() { g_MainForm = nullptr; }
 
 void TMainForm::CreateParams(WindowArgs& params) {
     TForm::CreateParams(params);
@@ -69,44 +62,44 @@ void TMainForm::CreateParams(WindowArgs& params) {
     params.parent = nullptr;
 }
 
-void TMainForm::StartUp() {
-    Events().Start();
+void TMainForm::StartUp(MainFormEvents& events, TextsPort& texts) {
+    m_events = &events;
+    m_texts = &texts;
+    events.Start();
     ShowWindow(Application().Handle(), SW_HIDE);
 }
 
 // The icon's removal waits for the shell, and meanwhile serves what the shell sends: a click
 // still on its way must find no handler.
 void TMainForm::StopEvents() {
-    stopped_ = true;
+    m_events = nullptr;
     CheckTimer.SetEnabled(false);
-    sessionEndTimer_.SetEnabled(false);
-    messageHook_.Reset();
-    windowHook_.Reset();
-    trayIcon_->OnClick = nullptr;
-    trayIcon_->PopupMenu = nullptr;
-    trayIcon_->SetVisible(false);
+    m_sessionEndTimer.SetEnabled(false);
+    m_messageHook.Reset();
+    m_windowHook.Reset();
+    m_trayIcon->OnClick = nullptr;
+    m_trayIcon->PopupMenu = nullptr;
+    m_trayIcon->SetVisible(false);
 }
-
-MainFormEvents& TMainForm::Events() { return events_ != nullptr ? *events_ : Director::Instance(); }
 
 void TMainForm::FormShow() { ShowWindow(Application().Handle(), SW_HIDE); }
 
-void TMainForm::CheckTimerTimer() { Events().CheckPowerButtonConfig(); }
+void TMainForm::CheckTimerTimer() { m_events->CheckPowerButtonConfig(); }
 
 void TMainForm::SetTrayState(int index) {
-    trayIcon_->SetIcon(*trayImages_[index == 1 ? 1 : 0]);
-    trayIcon_->Refresh();
+    m_trayIcon->SetIcon(*m_trayImages[index == 1 ? 1 : 0]);
+    m_trayIcon->Refresh();
 }
 
-void TMainForm::SetTrayClick(std::function<void()> handler) { trayIcon_->OnClick = std::move(handler); }
+void TMainForm::SetTrayClick(std::function<void()> handler) { m_trayIcon->OnClick = std::move(handler); }
 
 void TMainForm::EnableCheckTimer(bool enabled) { CheckTimer.SetEnabled(enabled); }
 
 // Switches report from the feedback thread: the tray belongs to the GUI thread.
 void TMainForm::ShowBalloon(const std::string& text) {
     const auto show = [this, &text] {
-        trayIcon_->SetBalloonText(text);
-        trayIcon_->ShowBalloon();
+        m_trayIcon->SetBalloonText(text);
+        m_trayIcon->ShowBalloon();
     };
     if (Application().IsGuiThread())
         show();
@@ -125,7 +118,7 @@ void TMainForm::AppMessage(MSG& msg, bool& handled) {
 // dispatch it) or from a loop of the system's, which hands it to the window's procedure: either
 // way it is acted on once.
 void TMainForm::ApplicationWindowMessage(MSG& msg, bool& handled) {
-    if (msg.message != broadcastId_ || broadcastId_ == 0 || !HasBroadcastSignature(msg.wParam)) return;
+    if (m_events == nullptr || msg.message != m_broadcastId || m_broadcastId == 0 || !HasBroadcastSignature(msg.wParam)) return;
     HandleBroadcast(msg.wParam, msg.lParam);
     handled = true;
 }
@@ -135,11 +128,11 @@ void TMainForm::HandleBroadcast(WPARAM wParam, LPARAM lParam) {
     switch (DecodeBroadcast(wParam, lParam)) {
     case BroadcastEvent::ButtonPressed:
         EndMenu();
-        Events().OnButtonPressed();
+        m_events->OnButtonPressed();
         break;
     case BroadcastEvent::OcSettingsChanged:
         EndMenu();
-        Events().OnOcSettingsChanged();
+        m_events->OnOcSettingsChanged();
         break;
     case BroadcastEvent::None: break;
     }
@@ -147,9 +140,9 @@ void TMainForm::HandleBroadcast(WPARAM wParam, LPARAM lParam) {
 
 void TMainForm::WMPowerBroadcast(WPARAM wParam) {
     if (wParam == PBT_APMSUSPEND)
-        Events().OnSuspend();
+        m_events->OnSuspend();
     else if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND)
-        Events().OnResume();
+        m_events->OnResume();
 }
 
 bool TMainForm::WMUserCommand(WPARAM wParam) {
@@ -162,30 +155,30 @@ bool TMainForm::WMUserCommand(WPARAM wParam) {
 // end the process outlives by the grace time ends the program too. Only a cancelled end lets it run on.
 void TMainForm::WMEndSession(WPARAM ending, LPARAM reason) {
     if (ending == FALSE) {
-        sessionEndTimer_.SetEnabled(false);
-        Events().OnEndSessionCancelled();
+        m_sessionEndTimer.SetEnabled(false);
+        m_events->OnEndSessionCancelled();
         return;
     }
-    Events().OnEndSession();
+    m_events->OnEndSession();
     if ((reason & ENDSESSION_CLOSEAPP) != 0)
         Close();
     else
-        sessionEndTimer_.SetEnabled(true);
+        m_sessionEndTimer.SetEnabled(true);
 }
 
 bool TMainForm::WMUserIgnored(WPARAM wParam) { return HasBroadcastSignature(wParam); }
 
 bool TMainForm::WMInitMenuPopup(WPARAM wParam) {
-    if (reinterpret_cast<HMENU>(wParam) != trayMenu_.Handle()) return false;
-    trayMenu_.Update(Events().MenuState(), ProductTexts());
+    if (reinterpret_cast<HMENU>(wParam) != m_trayMenu.Handle()) return false;
+    m_trayMenu.Update(m_events->MenuState(), *m_texts);
     return true;
 }
 
 bool TMainForm::WMCommand(WPARAM wParam) {
     switch (TrayMenu::CommandOf(wParam)) {
-    case TrayCommand::Settings: Events().OnMenuSettings(); return true;
-    case TrayCommand::Turbo: Events().OnMenuTurbo(); return true;
-    case TrayCommand::StartWithWindows: Events().OnMenuStartWithWindows(); return true;
+    case TrayCommand::Settings: m_events->OnMenuSettings(); return true;
+    case TrayCommand::Turbo: m_events->OnMenuTurbo(); return true;
+    case TrayCommand::StartWithWindows: m_events->OnMenuStartWithWindows(); return true;
     case TrayCommand::Exit: return WMUserCommand(BroadcastSignature);  // the close command's own path
     case TrayCommand::None: return false;
     }
@@ -193,7 +186,7 @@ bool TMainForm::WMCommand(WPARAM wParam) {
 }
 
 bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (stopped_) return false;
+    if (m_events == nullptr) return false;
     switch (msg) {
     case WM_POWERBROADCAST:
         WMPowerBroadcast(wParam);
@@ -202,7 +195,7 @@ bool TMainForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
     case WM_INITMENUPOPUP: return WMInitMenuPopup(wParam);
     case WM_COMMAND: return WMCommand(wParam);
     case WM_QUERYENDSESSION:
-        Events().OnEndSession();
+        m_events->OnEndSession();
         result = TRUE;
         return true;
     case WM_ENDSESSION:

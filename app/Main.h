@@ -12,35 +12,15 @@
 
 #include <memory>
 
-// Where the main window sends the events it decodes: the mode controller, or a test's recorder.
-class MainFormEvents {
-public:
-    virtual ~MainFormEvents() = default;
-    virtual void Start() = 0;
-    virtual void OnButtonPressed() = 0;
-    virtual void OnOcSettingsChanged() = 0;
-    virtual void OnSuspend() = 0;
-    virtual void OnResume() = 0;
-    // The session ends (asked or told): a switch under way finishes and none begins; called off.
-    virtual void OnEndSession() = 0;
-    virtual void OnEndSessionCancelled() = 0;
-    virtual void CheckPowerButtonConfig() = 0;
-    // The tray menu: its state when it opens, and its items but "Exit", which is the close command's.
-    virtual TrayMenuState MenuState() = 0;
-    virtual void OnMenuSettings() = 0;
-    virtual void OnMenuTurbo() = 0;
-    virtual void OnMenuStartWithWindows() = 0;
-};
-
 class TMainForm : public TForm, public MainWindowPort {
 public:
     static constexpr UINT kTrayCallbackMessage = WM_USER + 90;
 
-    // Without a receiver the events go to the mode controller, created on first use.
-    explicit TMainForm(MainFormEvents* events = nullptr);
-    ~TMainForm() override;
+    TMainForm();
 
-    void StartUp();
+    // From here on the events go to `events`, and the tray menu takes its texts from `texts`;
+    // before, the window acts on none.
+    void StartUp(MainFormEvents& events, TextsPort& texts);
     // The program ends: from here on nothing that the tray, the timers or other programs send
     // reaches the mode controller, whose forms are about to go; the tray icon is removed.
     void StopEvents();
@@ -49,16 +29,15 @@ public:
     void EnableCheckTimer(bool enabled) override;
     void ShowBalloon(const std::string& text) override;
 
-    TsTrayIcon& TrayIcon() { return *trayIcon_; }
-    const TrayMenu& Menu() const { return trayMenu_; }
-    UINT BroadcastMessageId() const { return broadcastId_; }
+    TsTrayIcon& TrayIcon() { return *m_trayIcon; }
+    const TrayMenu& Menu() const { return m_trayMenu; }
+    UINT BroadcastMessageId() const { return m_broadcastId; }
 
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    MainFormEvents& Events();
     void FormShow();
     void CheckTimerTimer();
     void AppMessage(MSG& msg, bool& handled);
@@ -71,16 +50,14 @@ private:
     bool WMCommand(WPARAM wParam);
     void WMEndSession(WPARAM ending, LPARAM reason);
 
-    MainFormEvents* events_;
-    TMulticastEvent<MSG&, bool&>::Subscription messageHook_;
-    TMulticastEvent<MSG&, bool&>::Subscription windowHook_;
+    MainFormEvents* m_events = nullptr;
+    TextsPort* m_texts = nullptr;
+    TMulticastEvent<MSG&, bool&>::Subscription m_messageHook;
+    TMulticastEvent<MSG&, bool&>::Subscription m_windowHook;
     TTimer CheckTimer;
-    TTimer sessionEndTimer_;
-    TrayMenu trayMenu_;
-    std::unique_ptr<TsTrayIcon> trayIcon_;
-    UINT broadcastId_ = 0;
-    bool stopped_ = false;
-    std::unique_ptr<TIcon> trayImages_[2];
+    TTimer m_sessionEndTimer;
+    TrayMenu m_trayMenu;
+    std::unique_ptr<TsTrayIcon> m_trayIcon;
+    UINT m_broadcastId = 0;
+    std::unique_ptr<TIcon> m_trayImages[2];
 };
-
-extern TMainForm* g_MainForm;

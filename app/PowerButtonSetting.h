@@ -17,7 +17,7 @@ bool IsWindowsVista();
 HKEY SettingsHive();
 inline constexpr const char* kSettingsKeyPath = "Software\\VELD\\Power Button Setting";
 
-class PowerButtonSetting : public PowerButtonPort, public SettingsStore {
+class PowerButtonSetting : public PowerButtonPort, public TurboSettingsPort, public SettingsStore {
 public:
     static PowerButtonSetting& Instance();
 

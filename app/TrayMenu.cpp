@@ -15,16 +15,16 @@ void AppendItem(HMENU menu, TrayCommand command) { AppendMenuA(menu, MF_STRING, 
 
 }  // namespace
 
-TrayMenu::TrayMenu() : menu_(CreatePopupMenu()) {
-    AppendItem(menu_.get(), TrayCommand::Settings);
-    AppendItem(menu_.get(), TrayCommand::Turbo);
-    AppendItem(menu_.get(), TrayCommand::StartWithWindows);
-    AppendMenuA(menu_.get(), MF_SEPARATOR, 0, nullptr);
-    AppendItem(menu_.get(), TrayCommand::Exit);
+TrayMenu::TrayMenu() : m_menu(CreatePopupMenu()) {
+    AppendItem(m_menu.get(), TrayCommand::Settings);
+    AppendItem(m_menu.get(), TrayCommand::Turbo);
+    AppendItem(m_menu.get(), TrayCommand::StartWithWindows);
+    AppendMenuA(m_menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendItem(m_menu.get(), TrayCommand::Exit);
 }
 
 void TrayMenu::Update(const TrayMenuState& state, TextsPort& texts) {
-    HMENU menu = menu_.get();
+    HMENU menu = m_menu.get();
     // The left click opens the settings too: the default item says so in bold.
     SetItem(menu, TrayCommand::Settings, texts.Text("MenuSettings"), MFS_DEFAULT);
     SetItem(menu, TrayCommand::Turbo, texts.Text(state.turboOn ? "MenuTurboOff" : "MenuTurboOn"),

@@ -8,20 +8,14 @@
 
 enum class TrayCommand : UINT { None = 0, Settings = 1, Turbo, StartWithWindows, Exit };
 
-struct TrayMenuState {
-    bool turboOn = false;
-    bool turboOffered = false;  // off when turbo is on; on only while the button is the turbo button
-    bool startsWithWindows = false;
-};
-
 class TrayMenu {
 public:
     TrayMenu();
-    HMENU Handle() const { return menu_.get(); }
+    HMENU Handle() const { return m_menu.get(); }
     void Update(const TrayMenuState& state, TextsPort& texts);
     // The item a WM_COMMAND names, or None when it is not one of the menu's.
     static TrayCommand CommandOf(WPARAM wParam);
 
 private:
-    UniqueMenu menu_;
+    UniqueMenu m_menu;
 };

@@ -1,9 +1,9 @@
 // Entry point of the tray program: one copy only, hidden forms, the mode controller, the message loop.
 #include "app/CommandClient.h"
 #include "app/CommandServer.h"
-#include "app/Director.h"
 #include "app/Main.h"
 #include "app/ProgramCommands.h"
+#include "app/ProgramParts.h"
 #include "component/Application.h"
 #include "component/DynamicLink.h"
 #include "component/Handles.h"
@@ -40,15 +40,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Held, owned, for the life of the process.
     UniqueHandle instanceLock(CreateMutexA(nullptr, TRUE, kSingleInstanceMutex));
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+    TMainForm* mainForm = nullptr;
     try {
         Application().ShowMainForm = false;
         Application().Title = "Vantor";
         Application().Initialize();
-        TMainForm* mainForm = Application().CreateForm<TMainForm>();
+        mainForm = Application().CreateForm<TMainForm>();
         TSettingShadowForm* settingShadow = CreateRemainingForms();
-        mainForm->StartUp();
+        // Never destroyed: the feedback thread and late messages may reach them until the process ends.
+        ProgramParts& parts = *new ProgramParts(*mainForm);
+        mainForm->StartUp(parts.Controller(), parts.Texts());
         settingShadow->PrepareWindow();
-        ProgramCommands commands(Director::Instance(), mainForm->Handle());
+        ProgramCommands commands(parts.Controller(), mainForm->Handle());
         const CommandServer commandServer(commands);
         Application().Run();
     } catch (const std::exception& e) {
@@ -57,7 +60,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Nothing new begins; a switch under way completes; the dialog's animations stop at their
     // next step. Both hand their steps to this thread, which serves them until the last has
     // ended: only then do the forms go.
-    if (g_MainForm != nullptr) g_MainForm->StopEvents();
+    if (mainForm != nullptr) mainForm->StopEvents();
     OsdManipulator::Instance().WaitForAnimationEnd();
     SettingAnimations().Stop();
     BtnContronLib::Instance().FinishForEnd();

@@ -47,7 +47,7 @@ bool TooltipClassReady() {
 TCustomControl::TCustomControl(TWinControl* parent, const char* className, DWORD exStyle)
     : TControl(parent), className_(className), exStyle_(exStyle) {
     parent->InsertWinControl(this);
-    if (parent->Handle() != nullptr) CreateHandle();
+    if (parent->Handle() != nullptr && parent->ChildHandlesWithParent()) CreateHandle();
 }
 
 TCustomControl::~TCustomControl() {

@@ -54,7 +54,7 @@ void TForm::CreateHandle() {
     WindowArgs params;
     CreateParams(params);
     CreateFromArgs(params);
-    if (ChildHandlesWithForm()) CreateChildHandles();
+    if (ChildHandlesWithParent()) CreateChildHandles();
 }
 
 void TForm::Show() { ShowWindow(Handle(), SW_SHOW); }

@@ -53,8 +53,6 @@ public:
 
 protected:
     virtual void CreateParams(WindowArgs& params);
-    // False while the windows of the controls wait for the form's contents to be made.
-    virtual bool ChildHandlesWithForm() const { return true; }
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) final;
     bool KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -22,6 +22,9 @@ public:
     const std::vector<TCustomControl*>& WinControls() const { return winControls_; }
     void InsertWinControl(TCustomControl* control);
     void RemoveWinControl(TCustomControl* control);
+    // False while the windows of the controls placed on it wait for its contents to be made: they
+    // are made neither with its window nor as they are placed, but by CreateChildHandles.
+    virtual bool ChildHandlesWithParent() const { return true; }
 
 protected:
     void CreateChildHandles();

@@ -39,28 +39,70 @@ TSettingForm::TSettingForm()
 }
 
 TSettingForm::~TSettingForm() {
-    if (contentsMade_) flicker.Detach();
+    if (skinMade_) flicker.Detach();
     g_SettingForm = nullptr;
 }
 
-// What can fail (the files) comes before what may be done only once, so that a skin that cannot
-// be read leaves the dialog to be made again at the next opening.
+// A part that cannot be made (a file that cannot be read) is made again by the next call.
 void TSettingForm::MakeContents() {
-    if (contentsMade_) return;
-    // The controls share a few PNG files: each is decoded once.
-    const PngLoadCache sharedImages;
-    LoadDesignedSkin();
+    while (MakeNextPiece()) {
+    }
+}
+
+void TSettingForm::MakeSkin() {
+    if (skinMade_) return;
+    BkSave.Picture.Bitmap.LoadFromFile(GetResourceFolder() + kSkinFile);
     Background.Picture.Bitmap.Assign(BkSave.Picture.Bitmap);
-    // Before the profile box, which lies over the buttons when it drops down.
-    CreateChildHandles();
-    SettingLayout::Instance().Build();
-    SettingLayout::Instance().SetLogo(0);
-    if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Prepare();
     layeredMaker.SetAlphaEnabled(true);
     layeredMaker.SetAlpha(0);
     layeredMaker.Attach(&Background);
     flicker.Attach(this);
+    skinMade_ = true;
+}
+
+bool TSettingForm::MakeNextPiece() {
+    if (contentsMade_) return false;
+    MakeSkin();
+    if (!sharedImages_) sharedImages_ = std::make_unique<PngLoadCache>();
+    try {
+        MakePiece(nextPiece_);
+    } catch (...) {
+        sharedImages_.reset();
+        throw;
+    }
+    if (++nextPiece_ < kPieces) return true;
+    sharedImages_.reset();
     contentsMade_ = true;
+    return false;
+}
+
+// Each piece is short enough for a pause of the fade-in.
+static_assert(TSettingForm::kPieces == 4 + SettingLayout::kBuildPieces);
+
+void TSettingForm::MakePiece(size_t piece) {
+    switch (piece) {
+    case 0:
+        LoadControlSkins();
+        return;
+    case kPieces - 3:
+        SettingLayout::Instance().SetLogo(0);
+        return;
+    case kPieces - 2:
+        if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Prepare();
+        return;
+    case kPieces - 1:
+        // Made in the order the controls were placed: the profile box's last, over the buttons
+        // when it drops down.
+        CreateChildHandles();
+        return;
+    default:
+        SettingLayout::Instance().BuildPiece(static_cast<int>(piece) - 1);
+    }
+}
+
+TBitmap& TSettingForm::WholeSkin() {
+    TBitmap& held = BkSave.Picture.Bitmap;
+    return held.Empty() ? Background.Picture.Bitmap : held;
 }
 
 void TSettingForm::HoldSkin() {
@@ -74,10 +116,9 @@ void TSettingForm::HoldSkin() {
 
 void TSettingForm::DropSkin() { BkSave.Picture.Bitmap.SetSize(0, 0); }
 
-// The skins the dialog's designer gave it.
-void TSettingForm::LoadDesignedSkin() {
+// The bitmaps of the controls the dialog's designer gave it.
+void TSettingForm::LoadControlSkins() {
     const std::string folder = GetResourceFolder();
-    BkSave.Picture.Bitmap.LoadFromFile(folder + kSkinFile);
     for (auto [strip, file] : {std::pair{&ComboBoxTop, "combo_top.bmp"}, std::pair{&ComboBoxBody, "combo_body.bmp"},
                                std::pair{&ComboBoxBottom, "combo_bottom.bmp"}})
         strip->Picture.Bitmap.LoadFromFile(folder + file);

@@ -3,7 +3,8 @@
 // is created hidden at start-up with the other forms; what it holds (skins, the controls' windows,
 // placed and skinned by SettingLayout, captions, the profile box, its shadow's image) is made at
 // its first opening, since most users open it once or never and a tray program starts with every
-// logon. Opening, closing and the controls' behaviour belong to its controller.
+// logon: the skin before the first animation step, the rest between the fade's steps. Opening,
+// closing and the controls' behaviour belong to its controller.
 #include "component/Form.h"
 #include "component/Image.h"
 #include "component/Label.h"
@@ -13,6 +14,7 @@
 #include "controls/VdCheckBox.h"
 #include "controls/VdLabel.h"
 #include "controls/VdRadioButton.h"
+#include "gfx/PngReader.h"
 #include "kiln/widget/Source/Flicker.h"
 #include "kiln/widget/Source/LayeredWindow.h"
 
@@ -30,14 +32,25 @@ public:
     // Once, before the dialog first shows; later calls do nothing. Fully transparent afterwards.
     // Throws EFOpenError or EComponentError when a skin file cannot be read.
     void MakeContents();
+    // The same in parts. First what the first animation step draws: the skin, the layered window.
+    void MakeSkin();
+    // Then the rest, one piece a call; true while pieces are left. What a piece makes may be
+    // visible; a piece that throws is made again by the next call.
+    bool MakeNextPiece();
+    // The controls' bitmaps, the layout's pieces, the logo, the shadow's image, the control windows.
+    static constexpr size_t kPieces = 7;
     bool ContentsMade() const { return contentsMade_; }
-    // The whole skin the expand and the collapse draw from (BkSave), held only while one runs:
-    // open, the dialog's own bitmap is the whole skin and the copy is taken from it; closed, it is
-    // rolled up and the skin is read from its file. Throws EComponentError when it cannot be read.
+    // The whole skin the controls are blended over: the copy the animations draw from while it is
+    // held, otherwise the dialog's own.
+    TBitmap& WholeSkin();
+    // The whole skin the expand and the collapse draw from (BkSave): not held while the dialog is
+    // open, since its own bitmap is then the whole skin, from which the closing takes the copy;
+    // kept while it is closed, rolled up, for the next opening. Throws EComponentError when it
+    // has to be read and cannot be.
     void HoldSkin();
     void DropSkin();
 
-    // Declared before what lies on them; placed by SettingLayout::Build. Their windows and
+    // Declared before what lies on them; placed by SettingLayout. Their windows and
     // bitmaps are made by MakeContents.
     TImage Background;
     VdButton CloseButton;
@@ -57,7 +70,7 @@ public:
     TImage ComboBoxBottom;
     TImage BkSave;
 
-    // Made by SettingLayout::Build; they go before the controls above.
+    // Made by SettingLayout; they go before the controls above.
     std::unique_ptr<AdvComboBox> ProfileBox;
     std::array<std::unique_ptr<VdLabel>, 3> Captions;
 
@@ -66,14 +79,19 @@ public:
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    bool ChildHandlesWithForm() const override { return contentsMade_; }
+    bool ChildHandlesWithParent() const override { return contentsMade_; }
 
 private:
     void SetDesignedProperties();
-    void LoadDesignedSkin();
+    void MakePiece(size_t piece);
+    void LoadControlSkins();
     void SetTitleFont(TLabel& title, int left, int tag);
 
+    bool skinMade_ = false;
     bool contentsMade_ = false;
+    size_t nextPiece_ = 0;
+    // The controls share a few PNG files: each is decoded once while the pieces are made.
+    std::unique_ptr<PngLoadCache> sharedImages_;
 
     kiln::TLayeredFormMaker layeredMaker;
     kiln::FlickerEliminator flicker;

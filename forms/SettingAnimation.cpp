@@ -73,7 +73,7 @@ void TLayoutExpandThread::Expand() {
     Run(&TLayoutExpandThread::DrawRows);
     for (alpha_ = 0; alpha_ <= 250 && !Terminated(); alpha_ += kFadeInStep) {
         Run(&TLayoutExpandThread::SetAlpha);
-        Sleep(kFadeInMs);
+        Pause(kFadeInMs);
     }
     alpha_ = 255;
     Run(&TLayoutExpandThread::SetAlpha);
@@ -83,7 +83,25 @@ void TLayoutExpandThread::Expand() {
     }
     row_ = kBottomBandTop;
     Run(&TLayoutExpandThread::DrawRows);
+    while (RunBetweenSteps()) {
+    }
     Run(&TLayoutExpandThread::ShowControls);
+}
+
+// The GUI thread's work comes out of the pause, so the fade keeps its pace.
+void TLayoutExpandThread::Pause(DWORD ms) {
+    const DWORD start = GetTickCount();
+    if (alpha_ > 0) RunBetweenSteps();
+    const DWORD spent = GetTickCount() - start;
+    if (spent < ms) Sleep(ms - spent);
+}
+
+bool TLayoutExpandThread::RunBetweenSteps() {
+    if (!BetweenSteps || Terminated()) return false;
+    bool more = false;
+    Synchronize([this, &more] { more = BetweenSteps(); });
+    if (!more) BetweenSteps = nullptr;
+    return more;
 }
 
 void TLayoutExpandThread::Collapse() {

@@ -54,12 +54,17 @@ public:
 
     // Sees every step, on the GUI thread.
     static std::function<void(const setting_animation::Step&)> OnStep;
+    // The expand's work for the GUI thread besides its steps: run there in the fade-in's pauses
+    // after the first visible step, and until it returns false before the controls show.
+    std::function<bool()> BetweenSteps;
 
 protected:
     void Execute() override;
 
 private:
     void Expand();
+    void Pause(DWORD ms);
+    bool RunBetweenSteps();
     void Collapse();
     void Run(void (TLayoutExpandThread::*step)());
     void DrawRows();

@@ -46,18 +46,25 @@ SettingLayout& SettingLayout::Instance() {
     return *layout;
 }
 
-void SettingLayout::Build() {
+void SettingLayout::BuildPiece(int piece) {
     TSettingForm& form = *g_SettingForm;
     const std::string language = kiln::VdMultiLang::Instance().LanguageName();
-    form.PowerLogo.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    PlaceAndSkinControls();
-    BuildCaptions(language == "French");
-    form.ProfileBox = std::make_unique<AdvComboBox>(
-        &form, 75, 260,
-        ComboSkin{form.Background.Picture.Bitmap, form.ComboBoxTop.Picture.Bitmap, form.ComboBoxBody.Picture.Bitmap,
-                  form.ComboBoxBottom.Picture.Bitmap});
-    SetTexts();
-    if (language == "Japanese") UseJapaneseFonts();
+    switch (piece) {
+    case 0:
+        form.PowerLogo.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        PlaceAndSkinControls();
+        return;
+    case 1:
+        BuildCaptions(language == "French");
+        return;
+    default:
+        form.ProfileBox = std::make_unique<AdvComboBox>(
+            &form, 75, 260,
+            ComboSkin{form.WholeSkin(), form.ComboBoxTop.Picture.Bitmap, form.ComboBoxBody.Picture.Bitmap,
+                      form.ComboBoxBottom.Picture.Bitmap});
+        SetTexts();
+        if (language == "Japanese") UseJapaneseFonts();
+    }
 }
 
 void SettingLayout::PlaceAndSkinControls() {
@@ -135,12 +142,14 @@ void SettingLayout::ChangeLogo(int index, const std::string& folder) {
     SettingAnimations().Start(std::move(thread));
 }
 
+// What the first opening has not made yet is left out.
 void SettingLayout::SetControlsVisible(bool visible) {
     TSettingForm& form = *g_SettingForm;
-    for (auto& caption : form.Captions) caption->SetVisible(visible);
+    for (auto& caption : form.Captions)
+        if (caption) caption->SetVisible(visible);
     TControl* const controls[] = {&form.PowerLogo,   &form.RadioPower, &form.RadioTurbo,  &form.PowerTitle,
                                   &form.TurboTitle,  &form.OsdTitle,   &form.StatusTitle, &form.CheckOsd,
                                   &form.CheckStatus, &form.ApplyButton, &form.CancelButton, &form.CloseButton};
     for (TControl* control : controls) control->SetVisible(visible);
-    form.ProfileBox->SetVisible(visible);
+    if (form.ProfileBox) form.ProfileBox->SetVisible(visible);
 }

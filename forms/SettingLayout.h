@@ -8,8 +8,10 @@ class SettingLayout {
 public:
     static SettingLayout& Instance();
 
-    // Throws EFOpenError when a skin file cannot be opened.
-    void Build();
+    // In pieces, in order: the controls placed and skinned, the captions, the profile box and the
+    // texts. Throws EFOpenError when a skin file cannot be opened.
+    static constexpr int kBuildPieces = 3;
+    void BuildPiece(int piece);
     // Draws logo `index` (0 power button, 1 turbo button) at once and remembers it.
     void SetLogo(int index);
     // Cross-fades from the logo shown to `index` with the dialog disabled meanwhile; nothing when equal.

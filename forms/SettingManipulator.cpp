@@ -1,5 +1,6 @@
 #include "forms/SettingManipulator.h"
 
+#include "component/Application.h"
 #include "forms/OsdManipulator.h"
 #include "forms/Setting.h"
 #include "forms/SettingAnimation.h"
@@ -155,11 +156,13 @@ void SettingManipulator::Apply() {
     Close();
 }
 
+// The first opening makes only the skin before the animation starts; the rest is made between
+// its steps, so that the first step comes soon after the click.
 void SettingManipulator::Open() {
     TSettingForm& form = *g_SettingForm;
     if (form.Visible()) return;
     WaitForSettingAnimation();
-    MakeDialog();
+    form.MakeSkin();
     form.HoldSkin();
     RECT work = {}, bounds = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -170,21 +173,33 @@ void SettingManipulator::Open() {
     form.Show();
     state_ = State::Opening;
     auto thread = std::make_unique<TLayoutExpandThread>(form.Background.Picture.Bitmap, true);
+    if (!form.ContentsMade()) thread->BetweenSteps = [this] { return MakeNextPiece(); };
     thread->OnTerminate = [this] { Opened(); };
     SettingAnimations().Start(std::move(thread));
 }
 
-// At the first opening: the dialog's contents, with the stored settings in them before they show.
-void SettingManipulator::MakeDialog() {
-    if (g_SettingForm->ContentsMade()) return;
-    g_SettingForm->MakeContents();
-    Connect();
-    Load();
+// One piece of the dialog's contents, hidden until the unroll ends; after the last, the stored
+// settings go into them. A piece that cannot be made shows the error, and the next opening tries
+// again. True while pieces are left.
+bool SettingManipulator::MakeNextPiece() {
+    TSettingForm& form = *g_SettingForm;
+    try {
+        const bool more = form.MakeNextPiece();
+        SettingLayout::Instance().HideControls();
+        if (more) return true;
+        Connect();
+        Load();
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+    }
+    return false;
 }
 
-// The expand's end: a dialog already closing keeps its controls hidden.
+// The expand's end: a dialog already closing keeps its controls hidden, and one whose contents
+// could not be made closes again.
 void SettingManipulator::Opened() {
     if (state_ != State::Opening) return;
+    if (!g_SettingForm->ContentsMade()) return Closed();
     state_ = State::Open;
     g_SettingForm->DropSkin();
     SettingLayout::Instance().ShowControls();
@@ -204,8 +219,8 @@ void SettingManipulator::Close() {
     SettingAnimations().Start(std::move(thread));
 }
 
+// The whole skin stays for the next opening; the dialog holds only the rolled-up strip.
 void SettingManipulator::Closed() {
     g_SettingForm->Hide();
-    g_SettingForm->DropSkin();
     state_ = State::Closed;
 }

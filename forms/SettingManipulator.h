@@ -54,7 +54,7 @@ public:
 
 private:
     SettingManipulator();
-    void MakeDialog();
+    bool MakeNextPiece();
     void Connect();
     void SelectRole(int role);
     void FillProfileBox();

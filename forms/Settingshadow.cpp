@@ -57,7 +57,9 @@ void TSettingShadowForm::Prepare() {
     windowMaker.Apply(this, bitmap);
 }
 
+// Before its image is made (the first opening's first fade steps) only the value is kept, for the
+// image's first push.
 void TSettingShadowForm::SetOpacity(std::uint8_t value) {
     windowMaker.SetAlpha(value);
-    windowMaker.Apply(this, Background.Picture.Bitmap);
+    if (!Background.Picture.Bitmap.Empty()) windowMaker.Apply(this, Background.Picture.Bitmap);
 }

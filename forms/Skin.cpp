@@ -6,10 +6,10 @@
 #include "gfx/Graphicutility.h"
 
 void SkinFromPng(const std::string& name, TBitmap& target, int x, int y) {
-    BlendPngOver(g_SettingForm->Background.Picture.Bitmap, GetResourceFolder() + name, x, y, target);
+    BlendPngOver(g_SettingForm->WholeSkin(), GetResourceFolder() + name, x, y, target);
 }
 
 void LoadAppearance(VdFourStateAppearance& appearance, int x, int y, const std::string& raised,
                     const std::string& sunken, const std::string& focused, const std::string& disabled) {
-    LoadAppearance(g_SettingForm->Background.Picture.Bitmap, appearance, x, y, raised, sunken, focused, disabled);
+    LoadAppearance(g_SettingForm->WholeSkin(), appearance, x, y, raised, sunken, focused, disabled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Skinning of the forms' controls: each PNG is blended once, at load time, over the piece of the
-// settings dialog's skin that lies under the control. The settings dialog must exist.
+// settings dialog's whole skin that lies under the control (also while the dialog shows only part
+// of it, unrolling). The settings dialog must exist.
 #include "component/Bitmap.h"
 #include "controls/VdControl.h"
 

@@ -35,7 +35,7 @@ public:
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    bool ChildHandlesWithForm() const override { return contentsMade_; }
+    bool ChildHandlesWithParent() const override { return contentsMade_; }
 
 private:
     void SetDesignedProperties();

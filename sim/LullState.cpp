@@ -1,8 +1,8 @@
 #include "sim/LullState.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace vlull {
 
@@ -15,6 +15,18 @@ bool ParseU32(const std::string& word, uint32_t& value) {
     if (*end != '\0' || parsed > 0xFFFFFFFFull) return false;
     value = uint32_t(parsed);
     return true;
+}
+
+// The first four words of a line, separated by white space; missing ones stay empty.
+void SplitWords(std::string_view line, std::string (&words)[4]) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t at = 0;
+    for (std::string& word : words) {
+        while (at < line.size() && space(line[at])) ++at;
+        const size_t begin = at;
+        while (at < line.size() && !space(line[at])) ++at;
+        word = line.substr(begin, at - begin);
+    }
 }
 
 }  // namespace
@@ -44,13 +56,13 @@ bool SetField(LullState& state, const std::string& name, const std::string& a, c
 }
 
 void DecodeState(std::string_view text, LullState& state) {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string name, a, b, extra;
-        words >> name >> a >> b >> extra;
-        if (extra.empty()) SetField(state, name, a, b);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string words[4];
+        SplitWords(text.substr(start, end - start), words);
+        start = end + 1;
+        if (words[3].empty()) SetField(state, words[0], words[1], words[2]);
     }
 }
 

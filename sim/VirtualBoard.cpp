@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "sim/AcpiPackage.h"
 
@@ -263,16 +262,15 @@ BoardState InitialState(const Board& board) {
 }
 
 std::string EncodeState(const BoardState& state) {
-    std::ostringstream out;
-    out << "# item id, then its index (one per entry for a per-entry item)\n";
+    std::string out = "# item id, then its index (one per entry for a per-entry item)\n";
     for (const auto& [id, values] : state) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
-        out << hex;
-        for (uint32_t v : values) out << ' ' << v;
-        out << '\n';
+        out += hex;
+        for (uint32_t v : values) out += ' ' + std::to_string(v);
+        out += '\n';
     }
-    return out.str();
+    return out;
 }
 
 void DecodeState(std::string_view text, const Board& board, BoardState& state) {

@@ -60,6 +60,13 @@ public:
     std::vector<std::string> ChangedNormal() override { return changedNormal; }
     bool RetryUnreadState() override { return retryReads; }
     std::vector<std::string> NotTaken() override { return notTaken; }
+    bool StateKnown() override { return true; }
+    uint32_t PresetCount() override { return 0; }
+    bool PresetRaisesFsb(uint32_t) override { return false; }
+    bool ProfileFileUsable(const std::string&) override { return false; }
+    void ApplyPreset(uint32_t level) override { j_.Add("ApplyPreset(" + std::to_string(level) + ")"); }
+    void ApplyProfileFile(const std::string& path) override { j_.Add("ApplyProfileFile:" + path); }
+    void RestoreNormal() override { j_.Add("RestoreNormal"); }
 
 private:
     CallJournal& j_;
@@ -72,6 +79,9 @@ public:
     bool animating = false;
     void Initialize() override { j_.Add("Osd.Initialize"); }
     bool IsAnimating() override { return j_.Add("IsAnimating"), animating; }
+    void ShowTurboOn(bool, bool, Finished) override { j_.Add("ShowTurboOn"); }
+    void ShowTurboOff(bool, bool, Finished) override { j_.Add("ShowTurboOff"); }
+    void ShowWarning(Finished) override { j_.Add("Osd.ShowWarning"); }
     void ShowStatus() override { j_.Add("ShowStatus"); }
     void HideStatus() override { j_.Add("HideStatus"); }
 

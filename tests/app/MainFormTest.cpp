@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/ProductPorts.h"
 #include "oc/Broadcast.h"
 #include "support/TestApplication.h"
 
@@ -31,11 +32,14 @@ struct RecordingEvents : MainFormEvents {
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<TMainForm>(&events);
+        form = std::make_unique<TMainForm>();
         form->CreateHandle();
         PumpMessages();
+        form->StartUp(events, texts);
+        ASSERT_EQ(events.starts, 1);
     }
     RecordingEvents events;
+    MultiLangTexts texts;
     std::unique_ptr<TMainForm> form;
 };
 
