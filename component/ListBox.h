@@ -20,24 +20,24 @@ class TListBox : public TCustomControl {
 public:
     explicit TListBox(TWinControl* parent);
 
-    int Count() const { return static_cast<int>(items_.size()); }
-    const std::string& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    const std::string& Item(int index) const { return m_items.at(static_cast<size_t>(index)); }
     void Add(const std::string& item);
     void Clear();
 
     // -1 for none.
-    int ItemIndex() const { return itemIndex_; }
+    int ItemIndex() const { return m_itemIndex; }
     void SetItemIndex(int index);
-    int ItemHeight() const { return itemHeight_; }
+    int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int height);
-    int TopIndex() const { return topIndex_; }
+    int TopIndex() const { return m_topIndex; }
     // The item at a point of the list's client area; -1 below the last item.
     int ItemAtPos(POINT point) const;
     RECT ItemRect(int index) const;
 
     TFont Font;
     // Where the items are painted and measured.
-    TCanvas& Canvas() { return buffer_.Canvas(); }
+    TCanvas& Canvas() { return m_buffer.Canvas(); }
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
 
@@ -59,10 +59,10 @@ private:
     void Paint();
     void MeasureFirstItem();
 
-    std::vector<std::string> items_;
-    int itemIndex_ = -1;
-    int itemHeight_ = 16;
-    bool measured_ = false;
-    int topIndex_ = 0;
-    TBitmap buffer_;
+    std::vector<std::string> m_items;
+    int m_itemIndex = -1;
+    int m_itemHeight = 16;
+    bool m_measured = false;
+    int m_topIndex = 0;
+    TBitmap m_buffer;
 };

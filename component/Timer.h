@@ -12,9 +12,9 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     void SetInterval(UINT milliseconds);
-    UINT Interval() const { return interval_; }
+    UINT Interval() const { return m_interval; }
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return m_enabled; }
 
     std::function<void()> OnTimer;
 
@@ -22,7 +22,7 @@ private:
     void Rearm();
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    TUtilityWindow window_;
-    UINT interval_ = 1000;
-    bool enabled_ = true;
+    TUtilityWindow m_window;
+    UINT m_interval = 1000;
+    bool m_enabled = true;
 };
