@@ -15,9 +15,8 @@ public:
 
     bool IsOn() override;
     bool Set(bool on) override;
-    // What the Run value holds when it is on: the path in quotes, so that spaces cannot split it.
-    const std::string& Command() const { return m_command; }
 
 private:
+    // What the Run value holds when it is on: the path in quotes, so that spaces cannot split it.
     std::string m_command;
 };

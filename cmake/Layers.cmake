@@ -1,5 +1,5 @@
 # The folders of the product are layers, each a library that links only what lies below it:
-#   component -> kiln -> gfx -> oc -> oclib, and component/kiln/gfx/oc -> controls -> forms -> app.
+#   component -> kiln -> gfx and oc (siblings); oc -> oclib; gfx -> controls; controls and oc -> forms -> app.
 # A target's include root holds links to its own folder alone, so a header of a higher layer is
 # not found and an include that points up the stack does not compile. Declarations that a lower
 # layer needs from a higher folder (the outside parts' interfaces) are header-only targets.

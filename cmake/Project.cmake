@@ -42,6 +42,21 @@ function(vantor_fuzz_coverage target)
   endif()
 endfunction()
 
+# A .def kept with the i686 __stdcall decoration (name@bytes) as `output`, for this tree's
+# architecture: x86-64 has no decoration, so there the @bytes go.
+function(vantor_def_for_arch source output)
+  set(def ${source})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    file(READ ${source} text)
+    string(REGEX REPLACE "@[0-9]+ @" " @" text "${text}")
+    get_filename_component(name ${source} NAME)
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    file(WRITE ${def} "${text}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  set(${output} ${def} PARENT_SCOPE)
+endfunction()
+
 function(vantor_warnings target)
   # C and C++ only: a target's resource script goes to windres, which knows none of these.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wshadow -Werror>)

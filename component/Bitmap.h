@@ -7,7 +7,7 @@
 // DC at a time.
 #include "component/Canvas.h"
 #include "component/Handles.h"
-#include "kiln/Graphics/Source/PixelSurface.h"
+#include "component/PixelSurface.h"
 
 #include <cstdint>
 #include <functional>

@@ -29,7 +29,6 @@ public:
     void SetStyle(TFontStyles style) { Set(m_style, style); }
     TColor Color() const { return m_color; }
     void SetColor(TColor color) { Set(m_color, color); }
-    BYTE Charset() const { return m_charset; }
     void SetCharset(BYTE charset) { Set(m_charset, charset); }
 
     // One change notice when anything differs.

@@ -28,9 +28,7 @@ public:
     // -1 for none.
     int ItemIndex() const { return m_itemIndex; }
     void SetItemIndex(int index);
-    int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int height);
-    int TopIndex() const { return m_topIndex; }
     // The item at a point of the list's client area; -1 below the last item.
     int ItemAtPos(POINT point) const;
     RECT ItemRect(int index) const;

@@ -6,10 +6,8 @@
 #include <process.h>
 
 TThread::TThread(bool createSuspended) {
-    unsigned id = 0;
-    m_handle.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id)));
+    m_handle.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr)));
     if (!m_handle) throw EComponentError("Cannot create thread");
-    m_threadId = id;
     if (!createSuspended) Resume();
 }
 

@@ -19,7 +19,6 @@ public:
     // Waits for the end of Execute; on the GUI thread it keeps serving Synchronize calls.
     DWORD WaitFor();
     HANDLE Handle() const { return m_handle.get(); }
-    DWORD ThreadID() const { return m_threadId; }
 
     std::function<void()> OnTerminate;
 
@@ -32,7 +31,6 @@ private:
     static unsigned __stdcall ThreadProc(void* self);
 
     UniqueHandle m_handle;
-    DWORD m_threadId = 0;
     volatile bool m_terminated = false;
     volatile bool m_started = false;
     volatile bool m_abandoned = false;

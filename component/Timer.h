@@ -12,7 +12,6 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     void SetInterval(UINT milliseconds);
-    UINT Interval() const { return m_interval; }
     void SetEnabled(bool enabled);
     bool Enabled() const { return m_enabled; }
 

@@ -15,7 +15,6 @@
 #include "oc/OcSettings.h"
 #include "oc/SysCtrlPipeClient.h"
 #include "oc/TurboReconcile.h"
-#include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool FetchPresetPairs(uint32_t level, ClOcItemValueList& pairs) {
     constexpr uint32_t kWords = kRecordStorage / sizeof(uint32_t);
     const auto words = std::make_unique<uint32_t[]>(kWords);
     uint32_t size = kRecordStorage;
-    if ((AcpiGetChoiceItems(kPresetItemId, level, words.get(), &size) & 1) == 0) return false;
+    if (!ReadChoiceItems(kPresetItemId, level, words.get(), size)) return false;
     const uint32_t count = (size < kRecordStorage ? size : kRecordStorage) / sizeof(uint32_t);
     for (uint32_t i = 1; i < count && words[i] != kEndOfPairs && i + 1 < count; i += 2) pairs.push_back({words[i], words[i + 1]});
     return true;
@@ -122,7 +121,7 @@ BtnContronLib& BtnContronLib::Instance() {
 }
 
 BtnContronLib::BtnContronLib(const std::string& lullPath, const std::string& statePath) : m_stateFile(statePath) {
-    AcpiInitialize();
+    InitializeBios();
     m_lull = LoadLullDll(lullPath);
     if (!m_lull) return;
     const auto init = ProcAddress<LullInitFn>(m_lull.get(), "LullInit");

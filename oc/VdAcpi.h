@@ -1,6 +1,6 @@
 #pragma once
-// The board maker's ACPI interface DLL, reached by ordinal (the numbers below; the stand-in's
-// .def in sim/CMakeLists.txt lists the same). Packages are opaque blocks in caller buffers of
+// The board maker's ACPI interface DLL, reached by ordinal (the numbers below, as VdAcpi.def
+// beside this header exports them; vdacpi_release_ordinals checks both agree). Packages are opaque blocks in caller buffers of
 // 4096 bytes; BOOL results count on bit 0 only.
 #include <cstdint>
 

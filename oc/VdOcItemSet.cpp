@@ -37,11 +37,16 @@ bool PerEntryBit(uint32_t id, bool& perEntry) {
 
 }  // namespace
 
-bool WriteIfChanged(uint32_t id, uint32_t value) {
+ChangeOutcome WriteChange(uint32_t id, uint32_t value) {
     uint32_t current = 0;
-    if (!ReadItemValue(id, current)) return false;
-    if (current == value) return true;
-    return WriteItemValue(id, value, kAcpiModeItem);
+    if (!ReadItemValue(id, current)) return ChangeOutcome::Unreadable;
+    if (current == value) return ChangeOutcome::AlreadyInForce;
+    return WriteItemValue(id, value, kAcpiModeItem) ? ChangeOutcome::Written : ChangeOutcome::Refused;
+}
+
+bool WriteIfChanged(uint32_t id, uint32_t value) {
+    const ChangeOutcome outcome = WriteChange(id, value);
+    return outcome == ChangeOutcome::AlreadyInForce || outcome == ChangeOutcome::Written;
 }
 
 // --- ratio ----------------------------------------------------------------------------------
@@ -129,7 +134,7 @@ VdOcPrimaryItemSet& VdOcPrimaryItemSet::Instance() {
 }
 
 VdOcPrimaryItemSet::VdOcPrimaryItemSet() {
-    AcpiInitialize();
+    InitializeBios();
     m_items.resize(kSlotCount);
     GroupItemIterator group;
     if (!group.Open(kOcGroup)) {

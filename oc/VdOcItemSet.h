@@ -27,7 +27,12 @@ constexpr uint32_t kAllRatioEntries = 255;
 // Slots of the primary set: FSB, CPU core, DRAM and north-bridge voltage, then one always empty.
 enum OcSlot : size_t { kSlotFsb, kSlotVcore, kSlotDram, kSlotNbCore, kSlotEmpty, kSlotCount };
 
-// Writes (mode 2) only when the item reads and holds another index; the result of the last call.
+// What a write of one index to an item that is read first came to.
+enum class ChangeOutcome { Unreadable, AlreadyInForce, Written, Refused };
+
+// Writes (mode 2) only when the item reads and holds another index.
+ChangeOutcome WriteChange(uint32_t id, uint32_t value);
+// The same, as the result of the last call: true when it is in force or written.
 bool WriteIfChanged(uint32_t id, uint32_t value);
 
 // The CPU ratio item, which may hold one value per entry of the ratio selector.

@@ -12,7 +12,6 @@
 #include "oc/ClOcItemProfile.h"
 #include "oc/OcSettings.h"
 #include "oc/SysCtrlPipe.h"
-#include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
 #include "oclib/VdAcpiBinding.h"
 
@@ -61,9 +60,7 @@ int32_t Get(size_t slot, uint32_t* index) {
 // Only a change is written, and only a written change is announced.
 int32_t Set(size_t slot, uint32_t index) {
     const BiosItem* item = SlotItem(slot);
-    uint32_t current = 0;
-    if (!item || !ReadItemValue(item->Id(), current) || current == index) return 0;
-    if (!WriteItemValue(item->Id(), index, kAcpiModeItem)) return 0;
+    if (!item || WriteChange(item->Id(), index) != ChangeOutcome::Written) return 0;
     NotifySysCtrlServiceDirect();
     PostOcChanged();
     return 1;

@@ -1,4 +1,4 @@
-// The ACPI interface functions that the item model calls, defined here for ClOcLib.dll alone:
+// The ACPI interface functions, which the item model calls, defined here for ClOcLib.dll alone:
 // each forwards to the ordinal of the VdAcpi.dll beside the library, or fails as the DLL's own
 // function fails when that copy cannot be loaded.
 #include "oclib/VdAcpiBinding.h"
@@ -35,6 +35,7 @@ struct VdAcpiFunctions {
         Resolve(module, kOrdinalAcpiElementData, elementData);
         Resolve(module, kOrdinalAcpiNextElement, nextElement);
         Resolve(module, kOrdinalAcpiGetItemInfo, getItemInfo);
+        Resolve(module, kOrdinalAcpiGetChoiceItems, getChoiceItems);
     }
 
     decltype(&AcpiInitialize) initialize = nullptr;
@@ -46,6 +47,7 @@ struct VdAcpiFunctions {
     decltype(&AcpiElementData) elementData = nullptr;
     decltype(&AcpiNextElement) nextElement = nullptr;
     decltype(&AcpiGetItemInfo) getItemInfo = nullptr;
+    decltype(&AcpiGetChoiceItems) getChoiceItems = nullptr;
 };
 
 // Calls come from one thread at a time, as the library's callers are told.
@@ -107,6 +109,11 @@ const void* VDACPI_API AcpiNextElement(const void* element) {
 int32_t VDACPI_API AcpiGetItemInfo(const void* groupElementData, void* buffer, uint32_t* size) {
     const auto fn = Acpi().getItemInfo;
     return fn ? fn(groupElementData, buffer, size) : 0;
+}
+
+int32_t VDACPI_API AcpiGetChoiceItems(uint32_t id, uint32_t choice, void* buffer, uint32_t* size) {
+    const auto fn = Acpi().getChoiceItems;
+    return fn ? fn(id, choice, buffer, size) : 0;
 }
 
 }  // extern "C"

@@ -13,15 +13,14 @@
 #include "sim/LullState.h"
 #include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
+#include "sim/StandInModule.h"
 
 namespace {
-
-HINSTANCE g_module = nullptr;
 
 // The state for one call, under the lock that every process shares.
 class LullSession {
 public:
-    LullSession() : m_lock("VdLullState"), m_path(simfiles::BoardStatePath(g_module) + ".lull") {
+    LullSession() : m_lock("VdLullState"), m_path(simfiles::BoardStatePath(StandInModule()) + ".lull") {
         std::string text;
         if (simfiles::ReadWholeFile(m_path, text)) vlull::DecodeState(text, m_state);
     }
@@ -85,14 +84,6 @@ bool ReadSchemeAction(uint32_t& action) {
 }
 
 }  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_module = module;
-        DisableThreadLibraryCalls(module);
-    }
-    return TRUE;
-}
 
 extern "C" {
 

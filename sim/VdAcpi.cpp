@@ -15,11 +15,10 @@
 #include "sim/AcpiPackage.h"
 #include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
+#include "sim/StandInModule.h"
 #include "sim/VirtualBoard.h"
 
 namespace {
-
-HINSTANCE g_module = nullptr;
 
 using simfiles::ReadWholeFile;
 
@@ -27,7 +26,7 @@ using simfiles::ReadWholeFile;
 class BoardSession {
 public:
     BoardSession()
-        : m_lock("VdAcpiVirtualBoardState"), m_statePath(simfiles::BoardStatePath(g_module)) {
+        : m_lock("VdAcpiVirtualBoardState"), m_statePath(simfiles::BoardStatePath(StandInModule())) {
         m_loaded = LoadBoard();
     }
     BoardSession(const BoardSession&) = delete;
@@ -48,7 +47,7 @@ public:
 private:
     bool LoadBoard() {
         std::string text, error;
-        if (!ReadWholeFile(simfiles::PathFromEnvironment("VDACPI_BOARD", "VdAcpiBoard.txt", g_module), text)) {
+        if (!ReadWholeFile(simfiles::PathFromEnvironment("VDACPI_BOARD", "VdAcpiBoard.txt", StandInModule()), text)) {
             OutputDebugStringA("VdAcpi: the board description cannot be read\n");
             return false;
         }
@@ -81,14 +80,6 @@ int32_t Guarded(Body body) {
 }
 
 }  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_module = module;
-        DisableThreadLibraryCalls(module);
-    }
-    return TRUE;
-}
 
 extern "C" {
 

@@ -3,25 +3,22 @@
 #  - no file outside app/ (and tests/) includes a header of app/;
 #  - nothing in oc/, kiln/, gfx/, component/ or sim/ includes from forms/, controls/ or app/;
 #  - every product folder includes from itself and the layers below it only:
-#      component -> kiln -> gfx -> oc -> oclib,  component/kiln/gfx/oc -> controls -> forms -> app;
+#      component -> kiln -> gfx and oc (siblings); oc -> oclib; gfx -> controls; controls, oc -> forms -> app;
 #  - sim/ includes nothing of the product but the outside parts' interface declarations.
-# The header-only declarations shared across layers may be included from any product folder.
+# The outside parts' interface declarations may be included from any folder.
 #
-#   check-layer-includes.sh ROOT INTERFACE-HEADER... -- SHARED-HEADER...
+#   check-layer-includes.sh ROOT INTERFACE-HEADER...
 set -euo pipefail
 root=$1; shift
-interfaces=() shared=()
-while [ $# -gt 0 ] && [ "$1" != "--" ]; do interfaces+=("$1"); shift; done
-[ $# -gt 0 ] && shift
-shared=("$@")
+interfaces=("$@")
 
 declare -A below=(
   [component]="component"
   [kiln]="kiln component"
   [gfx]="gfx kiln component"
-  [oc]="oc gfx kiln component"
-  [oclib]="oclib oc gfx kiln component"
-  [controls]="controls oc gfx kiln component"
+  [oc]="oc kiln component"
+  [oclib]="oclib oc kiln component"
+  [controls]="controls gfx kiln component"
   [forms]="forms controls oc gfx kiln component"
   [app]="app forms controls oc gfx kiln component"
   [sim]="sim"
@@ -34,9 +31,7 @@ allowed() {
   local from=$1 path=$2 folder=${2%%/*}
   [ -n "${below[$folder]:-}" ] || return 0                  # not ours: a system or library header
   contains "$folder" ${below[$from]} && return 0
-  contains "$path" "${interfaces[@]}" && return 0
-  [ "$from" != sim ] && contains "$path" "${shared[@]}" && return 0
-  return 1
+  contains "$path" "${interfaces[@]}"
 }
 
 cd "$root"

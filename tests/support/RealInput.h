@@ -48,29 +48,41 @@ inline void Settle() {
 
 inline void Send(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
 
-inline void MouseTo(int x, int y) {
+// Where the hand last put the mouse (x < 0: nowhere yet).
+inline POINT& HandPosition() {
+    static POINT hand = {-1, -1};
+    return hand;
+}
+
+// A mouse event at (x, y) of the screen.
+inline void MouseAt(int x, int y, DWORD flags) {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     // Absolute coordinates run from 0 to 65535 over the primary screen.
     input.mi.dx = static_cast<LONG>((x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
     input.mi.dy = static_cast<LONG>((y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     Send(input);
 }
 
-inline void LeftButton(bool down) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    Send(input);
+inline void MouseTo(int x, int y) {
+    HandPosition() = {x, y};
+    MouseAt(x, y, 0);
 }
 
-inline void RightButton(bool down) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
-    Send(input);
+// A button event carries the hand's position, as a real mouse's does. Under Wine a program that
+// handles its pointer-crossing events late (busy, or on a loaded machine) moves the system's
+// cursor back to where the pointer once entered its window; a bare button event would then land
+// on that window instead of where the hand is.
+inline void Button(DWORD flag) {
+    POINT at = HandPosition();
+    if (at.x < 0) GetCursorPos(&at);
+    MouseAt(at.x, at.y, flag);
 }
+
+inline void LeftButton(bool down) { Button(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP); }
+
+inline void RightButton(bool down) { Button(down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP); }
 
 inline void Key(WORD virtualKey, bool down) {
     INPUT input = {};

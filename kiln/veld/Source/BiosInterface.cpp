@@ -82,6 +82,8 @@ std::unique_ptr<BiosItem> GroupItemIterator::CreateItem() const {
     return item;
 }
 
+void InitializeBios() { AcpiInitialize(); }
+
 bool ReadItemValue(uint32_t id, uint32_t& value) { return Succeeded(AcpiGetItemValue(id, &value)); }
 
 bool WriteItemValue(uint32_t id, uint32_t value, uint32_t mode) { return Succeeded(AcpiSetItemValue(id, value, mode)); }
@@ -102,4 +104,8 @@ bool ItemExists(uint32_t id) {
         if (Succeeded(AcpiGetItemInfo(group.CurrentData(), record.get(), &size)) && FirstInt(record.get()) == id) return true;
     }
     return false;
+}
+
+bool ReadChoiceItems(uint32_t id, uint32_t choice, void* buffer, uint32_t& size) {
+    return Succeeded(AcpiGetChoiceItems(id, choice, buffer, &size));
 }

@@ -51,7 +51,13 @@ private:
     uint32_t m_currentId = 0;
 };
 
+// Readies the DLL for the calls below; each program does it once before its first.
+void InitializeBios();
+
 bool ReadItemValue(uint32_t id, uint32_t& value);
 bool WriteItemValue(uint32_t id, uint32_t value, uint32_t mode);
 bool ReadItemAsValue(const BiosItem& item, double& value);
 bool ItemExists(uint32_t id);
+// The words the board lists for one choice of an item (a preset level's item/value pairs), into
+// `buffer` of `size` bytes; `size` becomes the bytes written. False when the board cannot say.
+bool ReadChoiceItems(uint32_t id, uint32_t choice, void* buffer, uint32_t& size);

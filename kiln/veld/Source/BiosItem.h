@@ -92,7 +92,6 @@ public:
     void IndexToRational(uint32_t index, int32_t& numerator, int32_t& denominator) const override;
     double IndexToValue(uint32_t index) const override;
     std::string IndexToString(uint32_t index) const override;
-    const std::vector<const char*>& ExtraStrings() const { return m_exStrs; }
 
 protected:
     bool ParseRecord(ElementCursor& cursor, uint32_t& remaining) override;
@@ -114,7 +113,6 @@ public:
     uint32_t GetIndexCount() const override { return m_count; }
     int32_t GetRecordIndex() const override { return RecordInt(3); }
     std::string IndexToString(uint32_t index) const override;
-    const std::vector<const char*>& Choices() const { return m_strs; }
 
 protected:
     bool ParseRecord(ElementCursor& cursor, uint32_t& remaining) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The window manager blends per-pixel-alpha windows with premultiplied colours, while every skin
 // bitmap of the program holds straight alpha; the push therefore works on a premultiplied copy.
-#include "kiln/Graphics/Source/PixelSurface.h"
+#include "component/PixelSurface.h"
 
 namespace kiln {
 

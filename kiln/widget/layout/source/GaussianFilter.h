@@ -1,6 +1,6 @@
 #pragma once
 // Gaussian blur kernels and the integer convolution that turns text coverage into a soft shadow.
-#include "kiln/Graphics/Source/PixelSurface.h"
+#include "component/PixelSurface.h"
 #include "kiln/widget/layout/source/PixelBlend.h"
 
 #include <cstdint>

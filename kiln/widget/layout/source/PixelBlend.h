@@ -1,7 +1,7 @@
 #pragma once
 // Blending of 24- and 32-bit pixels, one byte per channel, in the exact arithmetic the skins
 // were designed with: destination = floor(destination * (1 - p) + p * source).
-#include "kiln/Graphics/Source/PixelSurface.h"
+#include "component/PixelSurface.h"
 
 #include <cstdint>
 #include <vector>

@@ -62,7 +62,6 @@ public:
     void SetShadeAlpha(std::uint8_t alpha) { m_shadeAlpha = alpha; }
     bool GetShaded() const { return m_shaded; }
     void SetShaded(bool shaded) { m_shaded = shaded; }
-    int GetRadius() const { return m_radius; }
 
 private:
     template <typename Text>
