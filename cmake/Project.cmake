@@ -20,6 +20,10 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
   # The release ships without the symbols and the runtime's debug sections: half the size.
   add_link_options($<$<CONFIG:Release>:-s>)
+  # Sections aligned in the file as in memory: Wine then maps an image as Windows does and only
+  # the pages touched count as working set; with the usual 512-byte file alignment it reads
+  # the whole file into memory.
+  add_link_options(-Wl,--file-alignment,4096,--section-alignment,4096)
   # Its sources are named relative to the tree (assertion texts, __FILE__), so no folder of the
   # machine that built it goes into a shipped file. The build tree lies inside the source tree:
   # the later, longer prefix is the one that applies.

@@ -10,11 +10,11 @@ TApplication& TApplication::Instance() {
 // The application window is made once, however often a program asks.
 void TApplication::Initialize() {
     if (Handle() != nullptr) return;
-    guiThreadId_ = GetCurrentThreadId();
-    synchronizeMessage_ = RegisterWindowMessageA(kSynchronizeMessageName);
-    if (synchronizeMessage_ == 0) throw EComponentError("Cannot register the message for calls of other threads");
-    icon_ = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
-    if (icon_ == nullptr) icon_ = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    m_guiThreadId = GetCurrentThreadId();
+    m_synchronizeMessage = RegisterWindowMessageA(kSynchronizeMessageName);
+    if (m_synchronizeMessage == 0) throw EComponentError("Cannot register the message for calls of other threads");
+    m_icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    if (m_icon == nullptr) m_icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     WindowArgs args;
     args.className = "TApplication";
     args.title = Title;
@@ -23,14 +23,14 @@ void TApplication::Initialize() {
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
+    if (m_mainForm == nullptr) m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
 }
 
 void TApplication::Run() {
-    if (ShowMainForm && mainForm_ != nullptr) mainForm_->Show();
+    if (ShowMainForm && m_mainForm != nullptr) m_mainForm->Show();
     MSG msg;
-    while (!terminated_) {
+    while (!m_terminated) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         ProcessMessage(msg);
@@ -41,7 +41,7 @@ void TApplication::ProcessMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            terminated_ = true;
+            m_terminated = true;
             return;
         }
         ProcessMessage(msg);
@@ -65,13 +65,13 @@ bool TApplication::ProcessMessage(MSG& msg) {
 }
 
 void TApplication::Terminate() {
-    terminated_ = true;
+    m_terminated = true;
     PostQuitMessage(0);
 }
 
 void TApplication::DestroyForms() {
-    while (!forms_.empty()) forms_.pop_back();
-    mainForm_ = nullptr;
+    while (!m_forms.empty()) m_forms.pop_back();
+    m_mainForm = nullptr;
 }
 
 void TApplication::Minimize() { ShowWindow(Handle(), SW_MINIMIZE); }
@@ -93,31 +93,31 @@ void TApplication::Synchronize(const std::function<void()>& call) {
     }
     // A sent message is served even while the GUI thread waits in WaitFor or a modal loop.
     const WPARAM ticket = AddPendingCall(call);
-    SendMessageA(Handle(), synchronizeMessage_, ticket, reinterpret_cast<LPARAM>(&call));
+    SendMessageA(Handle(), m_synchronizeMessage, ticket, reinterpret_cast<LPARAM>(&call));
     TakePendingCall(ticket, reinterpret_cast<LPARAM>(&call));  // left when the window was gone
 }
 
 WPARAM TApplication::AddPendingCall(const std::function<void()>& call) {
-    const SectionLock lock(pendingLock_);
-    if (++lastTicket_ == 0) ++lastTicket_;
-    pending_.push_back({lastTicket_, &call});
-    return lastTicket_;
+    const SectionLock lock(m_pendingLock);
+    if (++m_lastTicket == 0) ++m_lastTicket;
+    m_pending.push_back({m_lastTicket, &call});
+    return m_lastTicket;
 }
 
 // The message's arguments are only compared, never followed: a forged message finds no call.
 const std::function<void()>* TApplication::TakePendingCall(WPARAM ticket, LPARAM call) {
-    const SectionLock lock(pendingLock_);
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    const SectionLock lock(m_pendingLock);
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
         if (it->ticket != ticket || reinterpret_cast<LPARAM>(it->call) != call) continue;
         const std::function<void()>* found = it->call;
-        pending_.erase(it);
+        m_pending.erase(it);
         return found;
     }
     return nullptr;
 }
 
 LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == synchronizeMessage_ && msg != 0) {
+    if (msg == m_synchronizeMessage && msg != 0) {
         if (const std::function<void()>* call = TakePendingCall(wParam, lParam)) (*call)();
         return 0;
     }

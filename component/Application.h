@@ -43,12 +43,12 @@ public:
     // Handles what is in the queue now, then returns.
     void ProcessMessages();
     void Terminate();
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const { return m_terminated; }
     // Forms go in reverse order of creation, so components owned by them (the tray icon) clean up.
     void DestroyForms();
 
-    TForm* MainForm() const { return mainForm_; }
-    HICON Icon() const { return icon_; }
+    TForm* MainForm() const { return m_mainForm; }
+    HICON Icon() const { return m_icon; }
     void Minimize();
     void Restore();
     void ShowException(const std::exception& e);
@@ -56,7 +56,7 @@ public:
     // Runs the call on the GUI thread and returns when it is done. Never while holding a lock
     // that the GUI thread may wait for.
     void Synchronize(const std::function<void()>& call);
-    bool IsGuiThread() const { return GetCurrentThreadId() == guiThreadId_; }
+    bool IsGuiThread() const { return GetCurrentThreadId() == m_guiThreadId; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -73,15 +73,15 @@ private:
     WPARAM AddPendingCall(const std::function<void()>& call);
     const std::function<void()>* TakePendingCall(WPARAM ticket, LPARAM call);
 
-    std::vector<std::unique_ptr<TForm>> forms_;
-    TForm* mainForm_ = nullptr;
-    HICON icon_ = nullptr;
-    DWORD guiThreadId_ = GetCurrentThreadId();
-    bool terminated_ = false;
-    UINT synchronizeMessage_ = 0;
-    CriticalSection pendingLock_;
-    std::vector<PendingCall> pending_;
-    WPARAM lastTicket_ = 0;
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    TForm* m_mainForm = nullptr;
+    HICON m_icon = nullptr;
+    DWORD m_guiThreadId = GetCurrentThreadId();
+    bool m_terminated = false;
+    UINT m_synchronizeMessage = 0;
+    CriticalSection m_pendingLock;
+    std::vector<PendingCall> m_pending;
+    WPARAM m_lastTicket = 0;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

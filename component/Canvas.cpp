@@ -3,8 +3,8 @@
 #include "component/Bitmap.h"
 
 HDC TCanvas::Handle() {
-    if (dc_ == nullptr) dc_ = CreateHandle();
-    return dc_;
+    if (m_dc == nullptr) m_dc = CreateHandle();
+    return m_dc;
 }
 
 void TCanvas::Changed() {

@@ -31,7 +31,7 @@ class TCanvas {
 public:
     TCanvas() = default;
     // A canvas on a DC that someone else owns (a paint DC).
-    explicit TCanvas(HDC dc) : dc_(dc) {}
+    explicit TCanvas(HDC dc) : m_dc(dc) {}
     virtual ~TCanvas() = default;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -56,11 +56,11 @@ public:
 protected:
     virtual HDC CreateHandle() { return nullptr; }
     void Changed();
-    void ForgetHandle() { dc_ = nullptr; }
+    void ForgetHandle() { m_dc = nullptr; }
 
 private:
     template <typename Text, typename SystemDrawText>
     int DrawTextWith(const Text& text, RECT& rect, UINT format, SystemDrawText systemDrawText);
 
-    HDC dc_ = nullptr;
+    HDC m_dc = nullptr;
 };

@@ -16,25 +16,25 @@ using TMouseEvent = std::function<void(TControl* sender, TMouseButton button, TS
 
 class TControl {
 public:
-    explicit TControl(TWinControl* parent) : parent_(parent) {}
+    explicit TControl(TWinControl* parent) : m_parent(parent) {}
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    TWinControl* Parent() const { return parent_; }
-    int Left() const { return bounds_.left; }
-    int Top() const { return bounds_.top; }
-    int Width() const { return bounds_.right - bounds_.left; }
-    int Height() const { return bounds_.bottom - bounds_.top; }
-    const RECT& BoundsRect() const { return bounds_; }
+    TWinControl* Parent() const { return m_parent; }
+    int Left() const { return m_bounds.left; }
+    int Top() const { return m_bounds.top; }
+    int Width() const { return m_bounds.right - m_bounds.left; }
+    int Height() const { return m_bounds.bottom - m_bounds.top; }
+    const RECT& BoundsRect() const { return m_bounds; }
     virtual void SetBounds(int left, int top, int width, int height) = 0;
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
-    bool Visible() const { return visible_; }
+    bool Visible() const { return m_visible; }
     virtual void SetVisible(bool visible) = 0;
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return m_enabled; }
     virtual void SetEnabled(bool enabled) = 0;
     virtual void BringToFront() = 0;
 
@@ -64,12 +64,12 @@ public:
     }
 
 protected:
-    RECT bounds_ = {0, 0, 0, 0};
-    bool visible_ = true;
-    bool enabled_ = true;
+    RECT m_bounds = {0, 0, 0, 0};
+    bool m_visible = true;
+    bool m_enabled = true;
 
 private:
-    TWinControl* parent_;
+    TWinControl* m_parent;
 };
 
 // A mouse button's message: which button, and whether it went down; null for other messages.

@@ -5,25 +5,25 @@
 
 class CriticalSection {
 public:
-    CriticalSection() { InitializeCriticalSection(&section_); }
-    ~CriticalSection() { DeleteCriticalSection(&section_); }
+    CriticalSection() { InitializeCriticalSection(&m_section); }
+    ~CriticalSection() { DeleteCriticalSection(&m_section); }
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
 
-    void Enter() { EnterCriticalSection(&section_); }
-    void Leave() { LeaveCriticalSection(&section_); }
+    void Enter() { EnterCriticalSection(&m_section); }
+    void Leave() { LeaveCriticalSection(&m_section); }
 
 private:
-    CRITICAL_SECTION section_;
+    CRITICAL_SECTION m_section;
 };
 
 class SectionLock {
 public:
-    explicit SectionLock(CriticalSection& section) : section_(section) { section_.Enter(); }
-    ~SectionLock() { section_.Leave(); }
+    explicit SectionLock(CriticalSection& section) : m_section(section) { m_section.Enter(); }
+    ~SectionLock() { m_section.Leave(); }
     SectionLock(const SectionLock&) = delete;
     SectionLock& operator=(const SectionLock&) = delete;
 
 private:
-    CriticalSection& section_;
+    CriticalSection& m_section;
 };

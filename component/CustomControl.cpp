@@ -45,13 +45,13 @@ bool TooltipClassReady() {
 }  // namespace
 
 TCustomControl::TCustomControl(TWinControl* parent, const char* className, DWORD exStyle)
-    : TControl(parent), className_(className), exStyle_(exStyle) {
+    : TControl(parent), m_className(className), m_exStyle(exStyle) {
     parent->InsertWinControl(this);
     if (parent->Handle() != nullptr && parent->ChildHandlesWithParent()) CreateHandle();
 }
 
 TCustomControl::~TCustomControl() {
-    tooltip_.reset();
+    m_tooltip.reset();
     DestroyHandle();
     Parent()->RemoveWinControl(this);
 }
@@ -59,11 +59,11 @@ TCustomControl::~TCustomControl() {
 void TCustomControl::CreateHandle() {
     if (Handle() != nullptr || Parent()->Handle() == nullptr) return;
     WindowArgs args;
-    args.className = className_;
+    args.className = m_className;
     args.classStyle = CS_DBLCLKS;
-    args.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (visible_ ? WS_VISIBLE : 0) |
-                 (enabled_ ? 0 : WS_DISABLED) | (tabStop_ ? WS_TABSTOP : 0);
-    args.exStyle = exStyle_;
+    args.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (m_visible ? WS_VISIBLE : 0) |
+                 (m_enabled ? 0 : WS_DISABLED) | (m_tabStop ? WS_TABSTOP : 0);
+    args.exStyle = m_exStyle;
     args.x = Left();
     args.y = Top();
     args.width = Width();
@@ -80,9 +80,9 @@ void TCustomControl::CreateHandle() {
 void TCustomControl::SetBounds(int left, int top, int width, int height) {
     if (!CanResize(width, height)) return;
     const RECT bounds = {left, top, left + width, top + height};
-    if (EqualRect(&bounds, &bounds_)) return;
+    if (EqualRect(&bounds, &m_bounds)) return;
     const bool resized = width != Width() || height != Height();
-    bounds_ = bounds;
+    m_bounds = bounds;
     if (Handle() != nullptr) SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (resized) Resize();
 }
@@ -90,14 +90,14 @@ void TCustomControl::SetBounds(int left, int top, int width, int height) {
 bool TCustomControl::CanResize(int&, int&) { return true; }
 
 void TCustomControl::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
+    if (visible == m_visible) return;
+    m_visible = visible;
     if (Handle() != nullptr) ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TCustomControl::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
     if (Handle() != nullptr) EnableWindow(Handle(), enabled ? TRUE : FALSE);
 }
 
@@ -115,7 +115,7 @@ void TCustomControl::Repaint() {
 }
 
 void TCustomControl::SetTabStop(bool tabStop) {
-    tabStop_ = tabStop;
+    m_tabStop = tabStop;
     if (Handle() == nullptr) return;
     const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
     SetWindowLongPtrA(Handle(), GWL_STYLE, tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP)));
@@ -128,25 +128,25 @@ void TCustomControl::SetFocus() {
 }
 
 void TCustomControl::SetHint(const std::string& hint) {
-    hint_ = hint;
+    m_hint = hint;
     UpdateHint();
 }
 
 void TCustomControl::SetShowHint(bool showHint) {
-    showHint_ = showHint;
+    m_showHint = showHint;
     UpdateHint();
 }
 
 void TCustomControl::SetWindowRegion(HRGN region, bool redraw) {
-    region_ = region != nullptr ? CopyRegion(region) : UniqueRegion();
+    m_region = region != nullptr ? CopyRegion(region) : UniqueRegion();
     ApplyRegion(redraw);
 }
 
 // Setting a region costs a redraw of the window, so a window without one is left alone.
 void TCustomControl::ApplyRegion(bool redraw) {
-    if (Handle() == nullptr || (!region_ && !windowHasRegion_)) return;
-    UniqueRegion copy = region_ ? CopyRegion(region_.get()) : UniqueRegion();
-    windowHasRegion_ = static_cast<bool>(region_);
+    if (Handle() == nullptr || (!m_region && !m_windowHasRegion)) return;
+    UniqueRegion copy = m_region ? CopyRegion(m_region.get()) : UniqueRegion();
+    m_windowHasRegion = static_cast<bool>(m_region);
     // The window owns the region it was given.
     if (SetWindowRgn(Handle(), static_cast<HRGN>(copy.get()), redraw ? TRUE : FALSE) != 0) copy.release();
 }
@@ -155,28 +155,28 @@ void TCustomControl::ApplyRegion(bool redraw) {
 // it is fed the control's mouse messages.
 void TCustomControl::UpdateHint() {
     if (!WantsHint()) {
-        tooltip_.reset();
+        m_tooltip.reset();
         return;
     }
-    TOOLINFOA info = ToolInfo(Handle(), hint_);
-    if (tooltip_) SendMessageA(tooltip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    TOOLINFOA info = ToolInfo(Handle(), m_hint);
+    if (m_tooltip) SendMessageA(m_tooltip.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-bool TCustomControl::WantsHint() const { return Handle() != nullptr && showHint_ && !hint_.empty(); }
+bool TCustomControl::WantsHint() const { return Handle() != nullptr && m_showHint && !m_hint.empty(); }
 
 void TCustomControl::MakeTooltip() {
     if (!TooltipClassReady()) return;
-    tooltip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
+    m_tooltip.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
                                    0, 0, 0, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr));
-    TOOLINFOA info = ToolInfo(Handle(), hint_);
-    if (tooltip_) SendMessageA(tooltip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    TOOLINFOA info = ToolInfo(Handle(), m_hint);
+    if (m_tooltip) SendMessageA(m_tooltip.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void TCustomControl::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!tooltip_ && WantsHint()) MakeTooltip();
-    if (!tooltip_) return;
+    if (!m_tooltip && WantsHint()) MakeTooltip();
+    if (!m_tooltip) return;
     MSG relayed = {Handle(), msg, wParam, lParam, 0, {0, 0}};
-    SendMessageA(tooltip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    SendMessageA(m_tooltip.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void TCustomControl::TrackMouseLeave() {
@@ -255,7 +255,7 @@ bool TCustomControl::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return true;
     }
     if (msg == WM_CAPTURECHANGED) {
-        clicked_ = false;
+        m_clicked = false;
         return false;
     }
     if (msg == WM_LBUTTONDBLCLK) {
@@ -271,14 +271,14 @@ bool TCustomControl::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (button->down) {
         if (left) {
             SetCapture(Handle());
-            clicked_ = true;
+            m_clicked = true;
         }
         MouseDown(button->button, shift, x, y);
         return true;
     }
     if (left) {
-        const bool clicked = clicked_;
-        clicked_ = false;
+        const bool clicked = m_clicked;
+        m_clicked = false;
         if (GetCapture() == Handle()) ReleaseCapture();
         RECT client;
         GetClientRect(Handle(), &client);

@@ -31,14 +31,14 @@ public:
     // Invalidates and paints at once.
     virtual void Repaint();
 
-    bool TabStop() const { return tabStop_; }
+    bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
     bool Focused() const;
     void SetFocus();
 
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const { return m_hint; }
     void SetHint(const std::string& hint);
-    bool ShowHint() const { return showHint_; }
+    bool ShowHint() const { return m_showHint; }
     void SetShowHint(bool showHint);
     TCursor Cursor = TCursor::crDefault;
 
@@ -80,13 +80,13 @@ private:
     void RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam);
     void ApplyRegion(bool redraw);
 
-    const char* className_;
-    DWORD exStyle_;
-    UniqueRegion region_;
-    bool windowHasRegion_ = false;
-    bool tabStop_ = false;
-    bool clicked_ = false;
-    std::string hint_;
-    bool showHint_ = false;
-    UniqueWindow tooltip_;
+    const char* m_className;
+    DWORD m_exStyle;
+    UniqueRegion m_region;
+    bool m_windowHasRegion = false;
+    bool m_tabStop = false;
+    bool m_clicked = false;
+    std::string m_hint;
+    bool m_showHint = false;
+    UniqueWindow m_tooltip;
 };

@@ -19,12 +19,12 @@ public:
         Subscription() = default;
         ~Subscription() { Reset(); }
         Subscription(Subscription&& other) noexcept
-            : event_(std::exchange(other.event_, nullptr)), entry_(std::move(other.entry_)) {}
+            : m_event(std::exchange(other.m_event, nullptr)), m_entry(std::move(other.m_entry)) {}
         Subscription& operator=(Subscription&& other) noexcept {
             if (this != &other) {
                 Reset();
-                event_ = std::exchange(other.event_, nullptr);
-                entry_ = std::move(other.entry_);
+                m_event = std::exchange(other.m_event, nullptr);
+                m_entry = std::move(other.m_entry);
             }
             return *this;
         }
@@ -32,16 +32,16 @@ public:
         Subscription& operator=(const Subscription&) = delete;
 
         void Reset() {
-            if (event_ != nullptr) event_->Remove(entry_);
-            event_ = nullptr;
-            entry_.reset();
+            if (m_event != nullptr) m_event->Remove(m_entry);
+            m_event = nullptr;
+            m_entry.reset();
         }
 
     private:
         friend class TMulticastEvent;
-        Subscription(TMulticastEvent* event, std::shared_ptr<Handler> entry) : event_(event), entry_(std::move(entry)) {}
-        TMulticastEvent* event_ = nullptr;
-        std::shared_ptr<Handler> entry_;
+        Subscription(TMulticastEvent* event, std::shared_ptr<Handler> entry) : m_event(event), m_entry(std::move(entry)) {}
+        TMulticastEvent* m_event = nullptr;
+        std::shared_ptr<Handler> m_entry;
     };
 
     TMulticastEvent() = default;
@@ -50,25 +50,25 @@ public:
 
     [[nodiscard]] Subscription Add(Handler handler) {
         auto entry = std::make_shared<Handler>(std::move(handler));
-        entries_.push_back(entry);
+        m_entries.push_back(entry);
         return Subscription(this, std::move(entry));
     }
 
-    bool Empty() const { return entries_.empty(); }
+    bool Empty() const { return m_entries.empty(); }
 
     // A hook removed by an earlier one during the same call is skipped.
     void operator()(Args... args) const {
-        const std::vector<std::shared_ptr<Handler>> snapshot = entries_;
+        const std::vector<std::shared_ptr<Handler>> snapshot = m_entries;
         for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
             if (*it && **it && IsHooked(*it)) (**it)(args...);
         }
     }
 
 private:
-    void Remove(const std::shared_ptr<Handler>& entry) { std::erase(entries_, entry); }
+    void Remove(const std::shared_ptr<Handler>& entry) { std::erase(m_entries, entry); }
     bool IsHooked(const std::shared_ptr<Handler>& entry) const {
-        return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
+        return std::find(m_entries.begin(), m_entries.end(), entry) != m_entries.end();
     }
 
-    std::vector<std::shared_ptr<Handler>> entries_;
+    std::vector<std::shared_ptr<Handler>> m_entries;
 };

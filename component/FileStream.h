@@ -19,5 +19,5 @@ public:
     int Read(void* buffer, int count);
 
 private:
-    UniqueHandle file_;
+    UniqueHandle m_file;
 };

@@ -4,12 +4,12 @@
 
 void TFont::Assign(const TFont& other) {
     if (&other == this) return;
-    const bool same = CurrentKey() == other.CurrentKey() && color_ == other.color_;
-    name_ = other.name_;
-    height_ = other.height_;
-    style_ = other.style_;
-    color_ = other.color_;
-    charset_ = other.charset_;
+    const bool same = CurrentKey() == other.CurrentKey() && m_color == other.m_color;
+    m_name = other.m_name;
+    m_height = other.m_height;
+    m_style = other.m_style;
+    m_color = other.m_color;
+    m_charset = other.m_charset;
     if (!same) Changed();
 }
 
@@ -19,20 +19,20 @@ void TFont::Changed() {
 
 HFONT TFont::Handle() const {
     const Key key = CurrentKey();
-    if (handle_ && madeFrom_ == key) return static_cast<HFONT>(handle_.get());
+    if (m_handle && m_madeFrom == key) return static_cast<HFONT>(m_handle.get());
     LOGFONTA lf = {};
-    lf.lfHeight = height_;
-    lf.lfWeight = (style_ & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (style_ & fsItalic) != 0;
-    lf.lfUnderline = (style_ & fsUnderline) != 0;
-    lf.lfStrikeOut = (style_ & fsStrikeOut) != 0;
-    lf.lfCharSet = charset_;
+    lf.lfHeight = m_height;
+    lf.lfWeight = (m_style & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (m_style & fsItalic) != 0;
+    lf.lfUnderline = (m_style & fsUnderline) != 0;
+    lf.lfStrikeOut = (m_style & fsStrikeOut) != 0;
+    lf.lfCharSet = m_charset;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
-    strncpy(lf.lfFaceName, name_.c_str(), LF_FACESIZE - 1);
-    handle_.reset(CreateFontIndirectA(&lf));
-    madeFrom_ = key;
-    return static_cast<HFONT>(handle_.get());
+    strncpy(lf.lfFaceName, m_name.c_str(), LF_FACESIZE - 1);
+    m_handle.reset(CreateFontIndirectA(&lf));
+    m_madeFrom = key;
+    return static_cast<HFONT>(m_handle.get());
 }

@@ -21,15 +21,15 @@ public:
         return *this;
     }
 
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& name) { Set(name_, name); }
-    int Height() const { return height_; }  // negative: character height in pixels
-    void SetHeight(int height) { Set(height_, height); }
-    TFontStyles Style() const { return style_; }
-    void SetStyle(TFontStyles style) { Set(style_, style); }
-    TColor Color() const { return color_; }
-    void SetColor(TColor color) { Set(color_, color); }
-    void SetCharset(BYTE charset) { Set(charset_, charset); }
+    const std::string& Name() const { return m_name; }
+    void SetName(const std::string& name) { Set(m_name, name); }
+    int Height() const { return m_height; }  // negative: character height in pixels
+    void SetHeight(int height) { Set(m_height, height); }
+    TFontStyles Style() const { return m_style; }
+    void SetStyle(TFontStyles style) { Set(m_style, style); }
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color) { Set(m_color, color); }
+    void SetCharset(BYTE charset) { Set(m_charset, charset); }
 
     // One change notice when anything differs.
     void Assign(const TFont& other);
@@ -45,7 +45,7 @@ private:
         BYTE charset;
         bool operator==(const Key&) const = default;
     };
-    Key CurrentKey() const { return {name_, height_, style_, charset_}; }
+    Key CurrentKey() const { return {m_name, m_height, m_style, m_charset}; }
     template <typename T>
     void Set(T& field, const T& value) {
         if (field == value) return;
@@ -54,11 +54,11 @@ private:
     }
     void Changed();
 
-    std::string name_ = "Arial";
-    int height_ = -11;
-    TFontStyles style_ = 0;
-    TColor color_ = clWindowText;
-    BYTE charset_ = DEFAULT_CHARSET;
-    mutable UniqueGdiObject handle_;
-    mutable Key madeFrom_{};
+    std::string m_name = "Arial";
+    int m_height = -11;
+    TFontStyles m_style = 0;
+    TColor m_color = clWindowText;
+    BYTE m_charset = DEFAULT_CHARSET;
+    mutable UniqueGdiObject m_handle;
+    mutable Key m_madeFrom{};
 };

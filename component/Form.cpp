@@ -25,13 +25,13 @@ DWORD ExStyleFor(TFormBorderStyle border) {
 
 }  // namespace
 
-TForm::TForm(const char* className) : className_(className) {
+TForm::TForm(const char* className) : m_className(className) {
     Color = 0x00F0F0F0;
     WindowProc = [this](UINT msg, WPARAM wParam, LPARAM lParam) { return TWinControl::WndProc(msg, wParam, lParam); };
 }
 
 void TForm::CreateParams(WindowArgs& params) {
-    params.className = className_;
+    params.className = m_className;
     params.title = Caption;
     params.style = StyleFor(BorderStyle) | WS_CLIPCHILDREN;
     params.exStyle = ExStyleFor(BorderStyle);

@@ -57,7 +57,7 @@ protected:
     bool KindMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    const char* className_;
+    const char* m_className;
 };
 
 // The form a control lies on, through any panels; null when it lies on none.

@@ -15,21 +15,21 @@ TGraphicControl::~TGraphicControl() {
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
     const RECT bounds = {left, top, left + width, top + height};
-    if (EqualRect(&bounds, &bounds_)) return;
+    if (EqualRect(&bounds, &m_bounds)) return;
     Invalidate();
-    bounds_ = bounds;
+    m_bounds = bounds;
     Invalidate();
 }
 
 void TGraphicControl::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
+    if (visible == m_visible) return;
+    m_visible = visible;
     Invalidate();
 }
 
 void TGraphicControl::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
     Invalidate();
 }
 
@@ -39,14 +39,14 @@ void TGraphicControl::BringToFront() {
 }
 
 void TGraphicControl::Invalidate() {
-    if (Parent()->Handle() != nullptr) InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
+    if (Parent()->Handle() != nullptr) InvalidateRect(Parent()->Handle(), &m_bounds, FALSE);
 }
 
-void TGraphicControls::Insert(TGraphicControl* control) { controls_.push_back(control); }
+void TGraphicControls::Insert(TGraphicControl* control) { m_controls.push_back(control); }
 
 void TGraphicControls::Remove(TGraphicControl* control) {
-    std::erase(controls_, control);
-    if (captured_ == control) captured_ = nullptr;
+    std::erase(m_controls, control);
+    if (m_captured == control) m_captured = nullptr;
 }
 
 void TGraphicControls::BringToFront(TGraphicControl* control) {
@@ -55,18 +55,18 @@ void TGraphicControls::BringToFront(TGraphicControl* control) {
 }
 
 TGraphicControl* TGraphicControls::ControlAt(POINT point) const {
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         if ((*it)->Visible() && (*it)->Enabled() && PtInRect(&(*it)->BoundsRect(), point)) return *it;
     }
     return nullptr;
 }
 
 bool TGraphicControls::HandleMessage(HWND window, TColor background, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && !controls_.empty()) {
+    if (msg == WM_PAINT && !m_controls.empty()) {
         Paint(window, background);
         return true;
     }
-    if (msg == WM_CAPTURECHANGED) captured_ = nullptr;
+    if (msg == WM_CAPTURECHANGED) m_captured = nullptr;
     return Mouse(window, msg, wParam, lParam);
 }
 
@@ -82,7 +82,7 @@ void TGraphicControls::Paint(HWND window, TColor background) {
         TCanvas canvas(buffer.get());
         canvas.Brush.Color = background;
         canvas.FillRect(client);
-        for (TGraphicControl* control : controls_) {
+        for (TGraphicControl* control : m_controls) {
             if (!control->Visible()) continue;
             const int saved = SaveDC(buffer.get());
             SetViewportOrgEx(buffer.get(), control->Left(), control->Top(), nullptr);
@@ -101,25 +101,25 @@ bool TGraphicControls::Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const TShiftState shift = ShiftFromMouseKeys(wParam);
     if (msg == WM_MOUSEMOVE) {
-        TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
+        TGraphicControl* target = m_captured != nullptr ? m_captured : ControlAt(point);
         if (target == nullptr) return false;
         target->MouseMove(shift, point.x - target->Left(), point.y - target->Top());
         return true;
     }
     const TMouseButtonMessage* found = FindMouseButtonMessage(msg);
     if (found == nullptr) return false;
-    TGraphicControl* target = captured_ != nullptr ? captured_ : ControlAt(point);
+    TGraphicControl* target = m_captured != nullptr ? m_captured : ControlAt(point);
     if (target == nullptr) return false;
     const int x = point.x - target->Left();
     const int y = point.y - target->Top();
     if (found->down) {
         // The press belongs to the control until every button is up, as with a window of its own.
-        captured_ = target;
+        m_captured = target;
         SetCapture(window);
         target->MouseDown(found->button, shift, x, y);
         return true;
     }
-    if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && captured_ != nullptr) ReleaseCapture();
+    if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && m_captured != nullptr) ReleaseCapture();
     target->MouseUp(found->button, shift, x, y);
     if (found->button == TMouseButton::mbLeft && PtInRect(&target->BoundsRect(), point)) target->Click();
     return true;

@@ -28,7 +28,7 @@ public:
     void Insert(TGraphicControl* control);
     void Remove(TGraphicControl* control);
     void BringToFront(TGraphicControl* control);
-    bool Empty() const { return controls_.empty(); }
+    bool Empty() const { return m_controls.empty(); }
     // WM_PAINT (double-buffered over the background colour) and the mouse messages.
     bool HandleMessage(HWND window, TColor background, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -37,6 +37,6 @@ private:
     void Paint(HWND window, TColor background);
     bool Mouse(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    std::vector<TGraphicControl*> controls_;
-    TGraphicControl* captured_ = nullptr;
+    std::vector<TGraphicControl*> m_controls;
+    TGraphicControl* m_captured = nullptr;
 };

@@ -8,26 +8,26 @@ template <typename T, typename Traits>
 class UniqueResource {
 public:
     UniqueResource() = default;
-    explicit UniqueResource(T value) : value_(value) {}
+    explicit UniqueResource(T value) : m_value(value) {}
     ~UniqueResource() { reset(); }
     UniqueResource(const UniqueResource&) = delete;
     UniqueResource& operator=(const UniqueResource&) = delete;
-    UniqueResource(UniqueResource&& other) noexcept : value_(other.release()) {}
+    UniqueResource(UniqueResource&& other) noexcept : m_value(other.release()) {}
     UniqueResource& operator=(UniqueResource&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
     }
 
-    T get() const { return value_; }
-    explicit operator bool() const { return Traits::valid(value_); }
-    T release() { return std::exchange(value_, Traits::invalid()); }
+    T get() const { return m_value; }
+    explicit operator bool() const { return Traits::valid(m_value); }
+    T release() { return std::exchange(m_value, Traits::invalid()); }
     void reset(T value = Traits::invalid()) {
-        if (Traits::valid(value_)) Traits::close(value_);
-        value_ = value;
+        if (Traits::valid(m_value)) Traits::close(m_value);
+        m_value = value;
     }
 
 private:
-    T value_ = Traits::invalid();
+    T m_value = Traits::invalid();
 };
 
 struct KernelHandleTraits {

@@ -14,6 +14,6 @@ void TIcon::Assign(const TIcon& source) { SetHandle(source.Handle()); }
 void TIcon::SetHandle(HICON icon) { Replace(icon != nullptr ? CopyIcon(icon) : nullptr); }
 
 void TIcon::Replace(HICON icon) {
-    icon_.reset(icon);
+    m_icon.reset(icon);
     if (OnChange) OnChange();
 }

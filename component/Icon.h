@@ -16,12 +16,12 @@ public:
     void LoadFromFile(const std::string& path);
     void Assign(const TIcon& source);
     void SetHandle(HICON icon);  // takes ownership of a copy
-    HICON Handle() const { return icon_.get(); }
-    bool Empty() const { return !icon_; }
+    HICON Handle() const { return m_icon.get(); }
+    bool Empty() const { return !m_icon; }
 
     std::function<void()> OnChange;
 
 private:
     void Replace(HICON icon);
-    UniqueIcon icon_;
+    UniqueIcon m_icon;
 };

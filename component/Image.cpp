@@ -11,24 +11,24 @@ TImage::TImage(TWinControl* parent) : TGraphicControl(parent) {
 }
 
 void TImage::SetAutoSize(bool autoSize) {
-    autoSize_ = autoSize;
+    m_autoSize = autoSize;
     PictureChanged();
 }
 
 void TImage::SetTransparent(bool transparent) {
-    if (transparent == transparent_) return;
-    transparent_ = transparent;
+    if (transparent == m_transparent) return;
+    m_transparent = transparent;
     Invalidate();
 }
 
 void TImage::PictureChanged() {
-    if (autoSize_ && !Picture.Bitmap.Empty()) SetBounds(Left(), Top(), Picture.Bitmap.Width(), Picture.Bitmap.Height());
+    if (m_autoSize && !Picture.Bitmap.Empty()) SetBounds(Left(), Top(), Picture.Bitmap.Width(), Picture.Bitmap.Height());
     Invalidate();
 }
 
 void TImage::Paint(TCanvas& canvas) {
     TBitmap& bitmap = Picture.Bitmap;
-    if (!transparent_ || bitmap.Empty()) {
+    if (!m_transparent || bitmap.Empty()) {
         canvas.Draw(0, 0, bitmap);
         return;
     }

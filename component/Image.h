@@ -20,9 +20,9 @@ public:
     explicit TImage(TWinControl* parent);
 
     TPicture Picture;
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);
-    bool Transparent() const { return transparent_; }
+    bool Transparent() const { return m_transparent; }
     void SetTransparent(bool transparent);
 
     void Paint(TCanvas& canvas) override;
@@ -30,6 +30,6 @@ public:
 private:
     void PictureChanged();
 
-    bool autoSize_ = false;
-    bool transparent_ = false;
+    bool m_autoSize = false;
+    bool m_transparent = false;
 };

@@ -7,7 +7,7 @@ TLabel::TLabel(TWinControl* parent) : TGraphicControl(parent) {
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-    caption_ = caption;
+    m_caption = caption;
     AdjustBounds();
     Invalidate();
 }
@@ -18,27 +18,27 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::SetWordWrap(bool wordWrap) {
-    wordWrap_ = wordWrap;
+    m_wordWrap = wordWrap;
     AdjustBounds();
     Invalidate();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
-    autoSize_ = autoSize;
+    m_autoSize = autoSize;
     AdjustBounds();
 }
 
 UINT TLabel::TextFlags() const {
     static constexpr UINT kAlignment[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     UINT flags = DT_EXPANDTABS | kAlignment[static_cast<int>(Alignment)];
-    if (wordWrap_) flags |= DT_WORDBREAK;
+    if (m_wordWrap) flags |= DT_WORDBREAK;
     if (!ShowAccelChar) flags |= DT_NOPREFIX;
     return flags;
 }
 
 void TLabel::DoDrawText(TCanvas& canvas, RECT& rect, UINT flags) {
     // An empty caption still measures one line high.
-    std::string text = caption_.empty() && (flags & DT_CALCRECT) != 0 ? std::string(" ") : caption_;
+    std::string text = m_caption.empty() && (flags & DT_CALCRECT) != 0 ? std::string(" ") : m_caption;
     canvas.Font = Font;
     if (!Enabled()) canvas.Font.SetColor(clGrayText);
     SetBkMode(canvas.Handle(), TRANSPARENT);
@@ -46,10 +46,10 @@ void TLabel::DoDrawText(TCanvas& canvas, RECT& rect, UINT flags) {
 }
 
 void TLabel::AdjustBounds() {
-    if (!autoSize_) return;
+    if (!m_autoSize) return;
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
     TCanvas canvas(dc.get());
-    RECT rect = {0, 0, wordWrap_ ? Width() : 0, 0};
+    RECT rect = {0, 0, m_wordWrap ? Width() : 0, 0};
     DoDrawText(canvas, rect, TextFlags() | DT_CALCRECT);
     SetBounds(Left(), Top(), rect.right, rect.bottom);
 }

@@ -12,7 +12,7 @@ class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TWinControl* parent);
 
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
     // An auto-sized label fits its text again after every change of the font.
     TFont Font;
@@ -21,9 +21,9 @@ public:
     TAlignment Alignment = TAlignment::taLeftJustify;
     TTextLayout Layout = TTextLayout::tlTop;
     bool ShowAccelChar = true;
-    bool WordWrap() const { return wordWrap_; }
+    bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool wordWrap);
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);
 
     void Paint(TCanvas& canvas) override;
@@ -37,7 +37,7 @@ private:
     UINT TextFlags() const;
     void AdjustBounds();
 
-    std::string caption_;
-    bool wordWrap_ = false;
-    bool autoSize_ = true;
+    std::string m_caption;
+    bool m_wordWrap = false;
+    bool m_autoSize = true;
 };

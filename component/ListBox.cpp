@@ -14,64 +14,64 @@ TListBox::TListBox(TWinControl* parent) : TCustomControl(parent, "TListBox") {
 LRESULT TListBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); }
 
 void TListBox::Add(const std::string& item) {
-    items_.push_back(item);
+    m_items.push_back(item);
     MeasureFirstItem();
     Invalidate();
 }
 
 void TListBox::Clear() {
-    items_.clear();
-    itemIndex_ = -1;
-    topIndex_ = 0;
+    m_items.clear();
+    m_itemIndex = -1;
+    m_topIndex = 0;
     Invalidate();
 }
 
 void TListBox::SetItemIndex(int index) {
     if (index < -1 || index >= Count()) index = -1;
-    itemIndex_ = index;
+    m_itemIndex = index;
     MakeVisible(index);
     Invalidate();
 }
 
 void TListBox::SetItemHeight(int height) {
-    itemHeight_ = std::max(1, height);
+    m_itemHeight = std::max(1, height);
     Invalidate();
 }
 
 // A fixed item height is asked for once, with the first item, as the system's owner-drawn lists do.
 void TListBox::MeasureFirstItem() {
-    if (measured_ || !OnMeasureItem) return;
-    measured_ = true;
-    int height = itemHeight_;
+    if (m_measured || !OnMeasureItem) return;
+    m_measured = true;
+    int height = m_itemHeight;
     Canvas().Font = Font;
     OnMeasureItem(this, 0, height);
     SetItemHeight(height);
 }
 
-int TListBox::VisibleCount() const { return std::max(1, Height() / itemHeight_); }
+int TListBox::VisibleCount() const { return std::max(1, Height() / m_itemHeight); }
 
 int TListBox::ItemAtPos(POINT point) const {
     if (point.y < 0) return -1;
-    const int index = topIndex_ + point.y / itemHeight_;
+    const int index = m_topIndex + point.y / m_itemHeight;
     return index < Count() ? index : -1;
 }
 
 RECT TListBox::ItemRect(int index) const {
-    const int top = (index - topIndex_) * itemHeight_;
-    return {0, top, Width(), top + itemHeight_};
+    const int top = (index - m_topIndex) * m_itemHeight;
+    return {0, top, Width(), top + m_itemHeight};
 }
 
 void TListBox::ScrollTo(int topIndex) {
     topIndex = std::clamp(topIndex, 0, std::max(0, Count() - VisibleCount()));
-    if (topIndex == topIndex_) return;
-    topIndex_ = topIndex;
+    if (topIndex == m_topIndex) return;
+    m_topIndex = topIndex;
     Invalidate();
 }
 
 void TListBox::MakeVisible(int index) {
     if (index < 0) return;
-    if (index < topIndex_) ScrollTo(index);
-    else if (index >= topIndex_ + VisibleCount()) ScrollTo(index - VisibleCount() + 1);
+    if (index < m_topIndex) ScrollTo(index);
+    else if (index >= m_topIndex + VisibleCount()) ScrollTo(index - VisibleCount() + 1);
 }
 
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -83,8 +83,8 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 void TListBox::KeyDown(WORD& key, TShiftState shift) {
     const int step = key == VK_DOWN ? 1 : key == VK_UP ? -1 : 0;
     if (step != 0 && Count() > 0) {
-        const int next = std::clamp(itemIndex_ < 0 ? 0 : itemIndex_ + step, 0, Count() - 1);
-        if (next != itemIndex_) {
+        const int next = std::clamp(m_itemIndex < 0 ? 0 : m_itemIndex + step, 0, Count() - 1);
+        if (next != m_itemIndex) {
             SetItemIndex(next);
             Click();
         }
@@ -99,7 +99,7 @@ bool TListBox::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
         Paint();
         return true;
     case WM_MOUSEWHEEL:
-        ScrollTo(topIndex_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+        ScrollTo(m_topIndex - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
         return true;
     case WM_GETDLGCODE:
         result = DLGC_WANTARROWS;
@@ -113,17 +113,17 @@ bool TListBox::Dispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
 void TListBox::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Handle(), &ps);
-    buffer_.SetSize(std::max(1, Width()), std::max(1, Height()));
+    m_buffer.SetSize(std::max(1, Width()), std::max(1, Height()));
     TCanvas& canvas = Canvas();
     canvas.Brush.Color = Color;
     canvas.FillRect(RECT{0, 0, Width(), Height()});
-    const int last = std::min(Count(), topIndex_ + VisibleCount() + 1);
-    for (int index = topIndex_; index < last && OnDrawItem; ++index) {
+    const int last = std::min(Count(), m_topIndex + VisibleCount() + 1);
+    for (int index = m_topIndex; index < last && OnDrawItem; ++index) {
         canvas.Font = Font;
         canvas.Brush.Color = Color;
-        TOwnerDrawState state = index == itemIndex_ ? TOwnerDrawState{odSelected} : 0;
+        TOwnerDrawState state = index == m_itemIndex ? TOwnerDrawState{odSelected} : 0;
         if (!Enabled()) state |= odDisabled;
-        if (index == itemIndex_ && Focused()) state |= odFocused;
+        if (index == m_itemIndex && Focused()) state |= odFocused;
         OnDrawItem(this, index, ItemRect(index), state);
     }
     BitBlt(dc, 0, 0, Width(), Height(), canvas.Handle(), 0, 0, SRCCOPY);

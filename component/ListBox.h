@@ -20,13 +20,13 @@ class TListBox : public TCustomControl {
 public:
     explicit TListBox(TWinControl* parent);
 
-    int Count() const { return static_cast<int>(items_.size()); }
-    const std::string& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    const std::string& Item(int index) const { return m_items.at(static_cast<size_t>(index)); }
     void Add(const std::string& item);
     void Clear();
 
     // -1 for none.
-    int ItemIndex() const { return itemIndex_; }
+    int ItemIndex() const { return m_itemIndex; }
     void SetItemIndex(int index);
     void SetItemHeight(int height);
     // The item at a point of the list's client area; -1 below the last item.
@@ -35,7 +35,7 @@ public:
 
     TFont Font;
     // Where the items are painted and measured.
-    TCanvas& Canvas() { return buffer_.Canvas(); }
+    TCanvas& Canvas() { return m_buffer.Canvas(); }
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
 
@@ -57,10 +57,10 @@ private:
     void Paint();
     void MeasureFirstItem();
 
-    std::vector<std::string> items_;
-    int itemIndex_ = -1;
-    int itemHeight_ = 16;
-    bool measured_ = false;
-    int topIndex_ = 0;
-    TBitmap buffer_;
+    std::vector<std::string> m_items;
+    int m_itemIndex = -1;
+    int m_itemHeight = 16;
+    bool m_measured = false;
+    int m_topIndex = 0;
+    TBitmap m_buffer;
 };

@@ -6,28 +6,28 @@
 #include <process.h>
 
 TThread::TThread(bool createSuspended) {
-    handle_.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr)));
-    if (!handle_) throw EComponentError("Cannot create thread");
+    m_handle.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr)));
+    if (!m_handle) throw EComponentError("Cannot create thread");
     if (!createSuspended) Resume();
 }
 
 TThread::~TThread() {
     // A thread that never ran ends without calling Execute on a dying object; a running one is waited for.
-    if (!started_) {
-        abandoned_ = true;
-        ResumeThread(handle_.get());
+    if (!m_started) {
+        m_abandoned = true;
+        ResumeThread(m_handle.get());
     }
-    terminated_ = true;
-    WaitForSingleObject(handle_.get(), INFINITE);
+    m_terminated = true;
+    WaitForSingleObject(m_handle.get(), INFINITE);
 }
 
 void TThread::Resume() {
-    started_ = true;
-    ResumeThread(handle_.get());
+    m_started = true;
+    ResumeThread(m_handle.get());
 }
 
 DWORD TThread::WaitFor() {
-    HANDLE thread = handle_.get();
+    HANDLE thread = m_handle.get();
     if (Application().IsGuiThread()) {
         while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
             MSG msg;
@@ -45,7 +45,7 @@ void TThread::Synchronize(const std::function<void()>& call) { Application().Syn
 
 unsigned __stdcall TThread::ThreadProc(void* param) {
     auto* self = static_cast<TThread*>(param);
-    if (self->abandoned_) return 0;
+    if (self->m_abandoned) return 0;
     try {
         self->Execute();
     } catch (const std::exception& e) {

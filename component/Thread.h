@@ -15,25 +15,25 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     void Resume();
-    void Terminate() { terminated_ = true; }
+    void Terminate() { m_terminated = true; }
     // Waits for the end of Execute; on the GUI thread it keeps serving Synchronize calls.
     DWORD WaitFor();
-    HANDLE Handle() const { return handle_.get(); }
+    HANDLE Handle() const { return m_handle.get(); }
 
     std::function<void()> OnTerminate;
 
 protected:
     virtual void Execute() = 0;
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const { return m_terminated; }
     void Synchronize(const std::function<void()>& call);
 
 private:
     static unsigned __stdcall ThreadProc(void* self);
 
-    UniqueHandle handle_;
-    volatile bool terminated_ = false;
-    volatile bool started_ = false;
-    volatile bool abandoned_ = false;
+    UniqueHandle m_handle;
+    volatile bool m_terminated = false;
+    volatile bool m_started = false;
+    volatile bool m_abandoned = false;
 };
 
 // The owner of a form's worker threads, on the GUI thread: it keeps each thread until it has

@@ -5,27 +5,27 @@ constexpr UINT_PTR kTimerId = 1;
 }
 
 TTimer::TTimer()
-    : window_([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    : m_window([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           return HandleMessage(hwnd, msg, wParam, lParam);
       }) {
     Rearm();
 }
 
-TTimer::~TTimer() { KillTimer(window_.Handle(), kTimerId); }
+TTimer::~TTimer() { KillTimer(m_window.Handle(), kTimerId); }
 
 void TTimer::SetInterval(UINT milliseconds) {
-    interval_ = milliseconds;
+    m_interval = milliseconds;
     Rearm();
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
+    m_enabled = enabled;
     Rearm();
 }
 
 void TTimer::Rearm() {
-    KillTimer(window_.Handle(), kTimerId);
-    if (enabled_ && interval_ != 0) SetTimer(window_.Handle(), kTimerId, interval_, nullptr);
+    KillTimer(m_window.Handle(), kTimerId);
+    if (m_enabled && m_interval != 0) SetTimer(m_window.Handle(), kTimerId, m_interval, nullptr);
 }
 
 LRESULT TTimer::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

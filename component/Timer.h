@@ -13,7 +13,7 @@ public:
 
     void SetInterval(UINT milliseconds);
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return m_enabled; }
 
     std::function<void()> OnTimer;
 
@@ -21,7 +21,7 @@ private:
     void Rearm();
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    TUtilityWindow window_;
-    UINT interval_ = 1000;
-    bool enabled_ = true;
+    TUtilityWindow m_window;
+    UINT m_interval = 1000;
+    bool m_enabled = true;
 };

@@ -1,11 +1,11 @@
 #include "component/UtilityWindow.h"
 
-TUtilityWindow::TUtilityWindow(Handler handler) : handler_(std::move(handler)) {
+TUtilityWindow::TUtilityWindow(Handler handler) : m_handler(std::move(handler)) {
     WindowArgs args;
     args.className = "TPUtilWindow";
     CreateFromArgs(args);
 }
 
 LRESULT TUtilityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return handler_(Handle(), msg, wParam, lParam);
+    return m_handler(Handle(), msg, wParam, lParam);
 }

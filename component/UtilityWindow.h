@@ -14,5 +14,5 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    Handler handler_;
+    Handler m_handler;
 };

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-void TWinControl::InsertWinControl(TCustomControl* control) { winControls_.push_back(control); }
+void TWinControl::InsertWinControl(TCustomControl* control) { m_winControls.push_back(control); }
 
-void TWinControl::RemoveWinControl(TCustomControl* control) { std::erase(winControls_, control); }
+void TWinControl::RemoveWinControl(TCustomControl* control) { std::erase(m_winControls, control); }
 
 void TWinControl::CreateChildHandles() {
-    for (TCustomControl* control : winControls_) control->CreateHandle();
+    for (TCustomControl* control : m_winControls) control->CreateHandle();
 }
 
 bool TWinControl::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -19,7 +19,7 @@ bool TWinControl::KindMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (Dispatch(msg, wParam, lParam, result)) return result;
-    if (controls_.HandleMessage(Handle(), Color, msg, wParam, lParam)) return 0;
+    if (m_controls.HandleMessage(Handle(), Color, msg, wParam, lParam)) return 0;
     if (KindMessage(msg, wParam, lParam, result)) return result;
     if (msg == WM_ERASEBKGND) {
         RECT rect;

@@ -18,8 +18,8 @@ public:
     virtual void CreateHandle() = 0;
 
     TColor Color = clBtnFace;
-    TGraphicControls& Controls() { return controls_; }
-    const std::vector<TCustomControl*>& WinControls() const { return winControls_; }
+    TGraphicControls& Controls() { return m_controls; }
+    const std::vector<TCustomControl*>& WinControls() const { return m_winControls; }
     void InsertWinControl(TCustomControl* control);
     void RemoveWinControl(TCustomControl* control);
     // False while the windows of the controls placed on it wait for its contents to be made: they
@@ -38,6 +38,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TGraphicControls controls_;
-    std::vector<TCustomControl*> winControls_;
+    TGraphicControls m_controls;
+    std::vector<TCustomControl*> m_winControls;
 };

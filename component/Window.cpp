@@ -31,16 +31,16 @@ void Window::CreateFromArgs(const WindowArgs& args) {
 }
 
 void Window::DestroyHandle() {
-    if (hwnd_ == nullptr) return;
+    if (m_hwnd == nullptr) return;
     // Detach first: a destructor must not dispatch into a half-destroyed object.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(std::exchange(hwnd_, nullptr));
+    SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(std::exchange(m_hwnd, nullptr));
 }
 
 LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultHandler(msg, wParam, lParam); }
 
 LRESULT Window::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    return DefWindowProcA(m_hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -48,14 +48,14 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         // A window of one of our class names made by someone else carries no object.
         auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-        self->hwnd_ = hwnd;
+        self->m_hwnd = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
+        self->m_hwnd = nullptr;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     // No exception crosses the system's callback: it ends in the application's exception box.

@@ -26,7 +26,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    HWND Handle() const { return hwnd_; }
+    HWND Handle() const { return m_hwnd; }
 
 protected:
     // Throws EComponentError when the class cannot be registered or the window not created.
@@ -37,5 +37,5 @@ protected:
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    HWND hwnd_ = nullptr;
+    HWND m_hwnd = nullptr;
 };

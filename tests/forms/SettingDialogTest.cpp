@@ -386,6 +386,20 @@ TEST(ProfileList, PresetsFirstThenTheOcFilesWithoutTheirExtensionWhateverTheirCo
 
 // A leak of one object an opening shows after a few; 200 openings take about 13 minutes under
 // Wine, so the suite makes 40 and VANTOR_DIALOG_OPENINGS asks for another count.
+// The dialog's windows have painted what they show: a paint draws the logo through a handle of
+// its bitmap, which a later reload drops, so a cycle ends the same way only once its paint is in.
+bool Painted() {
+    bool painted = GetUpdateRect(g_SettingForm->Handle(), nullptr, FALSE) == FALSE;
+    EnumChildWindows(
+        g_SettingForm->Handle(),
+        [](HWND child, LPARAM all) {
+            if (GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(all) = false;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
 int Openings() {
     const char* count = std::getenv("VANTOR_DIALOG_OPENINGS");
     return count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 40;
@@ -393,6 +407,7 @@ int Openings() {
 
 TEST_F(SettingDialog, RepeatedOpeningsLeakNoGdiOrUserObjectAndNoThread) {
     ASSERT_TRUE(Open());
+    ASSERT_TRUE(PumpAppUntil(Painted));
     ASSERT_TRUE(Close());
     // Each animation thread has handed over its last step by now; its owner joins it.
     SettingAnimations().Finish();
@@ -400,6 +415,7 @@ TEST_F(SettingDialog, RepeatedOpeningsLeakNoGdiOrUserObjectAndNoThread) {
     const DWORD gdi = guiobjects::GdiObjects(), user = guiobjects::UserObjects(), threads = ThreadsOfThisProcess();
     for (int i = 0; i < Openings(); ++i) {
         ASSERT_TRUE(Open()) << i;
+        ASSERT_TRUE(PumpAppUntil(Painted)) << i;
         ASSERT_TRUE(Close()) << i;
     }
     SettingAnimations().Finish();

@@ -14,7 +14,7 @@
 class ExceptionWatch {
 public:
     // Starts `program` (a full path, quoted when needed) in `folder` and watches it until it ends.
-    ExceptionWatch(const std::string& program, const std::string& folder) : m_thread([=] { Debug(program, folder); }) {
+    ExceptionWatch(const std::string& program, const std::string& folder) : m_thread([this, program, folder] { Debug(program, folder); }) {
         std::unique_lock<std::mutex> lock(m_lock);
         m_startedCondition.wait(lock, [this] { return m_startDone; });
     }
