@@ -12,7 +12,7 @@
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
-#include "ProgramScreen.h"
+#include "support/ProgramScreen.h"
 
 namespace {
 

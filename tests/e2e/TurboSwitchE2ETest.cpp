@@ -31,7 +31,7 @@
 #include "support/VirtualMachine.h"
 #include "WarningScreen.h"
 #include "support/WineTray.h"
-#include "ProgramScreen.h"
+#include "support/ProgramScreen.h"
 
 namespace {
 
