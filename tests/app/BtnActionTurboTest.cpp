@@ -22,6 +22,8 @@
 
 namespace {
 
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new FeedbackEnvironment);
+
 constexpr uint32_t kFsb = 0x03010011, kVcore = 0x03020012, kDram = 0x03020032, kNb = 0x03020015;
 constexpr const char* kSettingsKey = "Software\\VELD\\Power Button Setting";
 

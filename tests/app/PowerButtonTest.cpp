@@ -11,13 +11,14 @@ namespace {
 TEST(WindowsGeneration, ThisProgramRunsAsItsNameSays) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const bool xpProgram = std::string(path).find("_xp_") != std::string::npos;
+    const bool xpProgram = std::string(path).find("_xp.") != std::string::npos;
     EXPECT_EQ(IsWindowsVista(), !xpProgram);
     // The power scheme functions exist on the Vista path only (Wine's own Powrprof.dll lacks them, as XP does).
     EXPECT_EQ(PowerSchemeApi::Instance().IsAvailable(), !xpProgram);
 }
 
 TEST_F(PowerTest, TurboRoleTakesTheShutdownActionAwayAndBacksItUp) {
+    ASSERT_TRUE(LullLib::Instance().IsLoaded());  // its load (LullInit) journalled before the button's calls are
     machine.ClearLullJournal();
     PowerButtonSetting::Instance().SetButtonAction(1);
     EXPECT_EQ(StoredBackup(), Expected(Backup{true, 3, 0}, Backup{true, 6, 0}));
