@@ -3,6 +3,7 @@
 // worker thread, and the closure that makes the switch once the fade is over. While that thread
 // runs, AnimationBusy is 1 and the mode controller drops button presses.
 #include "component/Thread.h"
+#include "forms/OsdLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,7 @@ public:
 private:
     OsdManipulator() = default;
     void StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished);
+    void ShowOsdAndFade(OsdImage image, std::uint32_t delay, TFinishedEvent onFinished);
 
     TOwnedThreads m_animations;
 };
