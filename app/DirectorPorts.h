@@ -2,7 +2,9 @@
 // The program's one set of ports: what the main window hands the mode controller, and what the
 // mode controller and the turbo action need of their collaborators, one narrow interface each, so
 // that each can be driven by recording fakes and the collaborators can grow behind them. The
-// engine's and the power-management DLL's interfaces live with them, which implement them.
+// engine's, the display's and the power-management DLL's interfaces live with them, which
+// implement them.
+#include "forms/OsdManipulator.h"
 #include "oc/BtnContronLib.h"
 
 #include <windows.h>
@@ -69,22 +71,6 @@ public:
     virtual bool GetStatusEnabled() = 0;
     virtual uint32_t GetProfileType() = 0;
     virtual std::string GetProfileName() = 0;
-};
-
-// The on-screen display and status window controller. A feedback ends by calling its closure on
-// the animation thread, with an argument of 0.
-class FeedbackPort {
-public:
-    using Finished = std::function<void(int)>;
-    virtual ~FeedbackPort() = default;
-    virtual void Initialize() = 0;
-    virtual bool IsAnimating() = 0;
-    virtual void ShowTurboOn(bool showOsd, bool showStatus, Finished onFinished) = 0;
-    virtual void ShowTurboOff(bool showOsd, bool showStatus, Finished onFinished) = 0;
-    virtual void ShowWarning(Finished onFinished) = 0;
-    // GUI thread only.
-    virtual void ShowStatus() = 0;
-    virtual void HideStatus() = 0;
 };
 
 // The settings dialog's controller.

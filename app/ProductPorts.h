@@ -1,31 +1,11 @@
 #pragma once
-// The display, the texts and the dialogs as the mode controller and the turbo action see them:
-// each keeps its own interface, and these adapters turn it into their narrow ports.
+// The texts and the dialogs as the mode controller and the turbo action see them: each keeps its
+// own interface, and these adapters turn it into their narrow ports.
 #include "app/DirectorPorts.h"
-#include "forms/OsdManipulator.h"
 #include "forms/Setting.h"
 #include "forms/SettingManipulator.h"
 #include "forms/VdMultiLang.h"
 #include "forms/Warndialog.h"
-
-class FeedbackAdapter : public FeedbackPort {
-public:
-    explicit FeedbackAdapter(OsdManipulator& feedback) : m_feedback(feedback) {}
-    void Initialize() override { m_feedback.Initialize(); }
-    bool IsAnimating() override { return m_feedback.IsAnimating(); }
-    void ShowTurboOn(bool showOsd, bool showStatus, Finished onFinished) override {
-        m_feedback.ShowTurboOn(showOsd, showStatus, std::move(onFinished));
-    }
-    void ShowTurboOff(bool showOsd, bool showStatus, Finished onFinished) override {
-        m_feedback.ShowTurboOff(showOsd, showStatus, std::move(onFinished));
-    }
-    void ShowWarning(Finished onFinished) override { m_feedback.ShowWarning(std::move(onFinished)); }
-    void ShowStatus() override { m_feedback.ShowStatus(); }
-    void HideStatus() override { m_feedback.HideStatus(); }
-
-private:
-    OsdManipulator& m_feedback;
-};
 
 class MultiLangTexts : public TextsPort {
 public:

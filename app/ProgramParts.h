@@ -20,7 +20,6 @@ public:
 
 private:
     MultiLangTexts m_texts;
-    FeedbackAdapter m_feedback;
     SettingsDialogAdapter m_settingsDialog;
     WarningDialogAdapter m_warningDialog;
     StartWithWindows m_autoStart;

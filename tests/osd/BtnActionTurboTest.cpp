@@ -140,7 +140,7 @@ protected:
 private:
     std::unique_ptr<BtnContronLib> engine_;
     std::unique_ptr<LullLib> lull_;
-    FeedbackAdapter feedback_{OsdManipulator::Instance()};
+    OsdManipulator& feedback_ = OsdManipulator::Instance();
     MultiLangTexts texts_;
     std::unique_ptr<BtnActionTurbo> action_;
 };

@@ -3,7 +3,6 @@
 #include "support/FeedbackWindows.h"
 
 #include "app/Director.h"
-#include "app/ProductPorts.h"
 #include "spine/DirectorFakes.h"
 
 #include <cstring>
@@ -312,8 +311,7 @@ TEST(Presses, AreDroppedWhileTheWarningRuns) {
     } action;
     DirectorPorts ports;
     ports.powerButton = &power;
-    FeedbackAdapter feedback(OsdManipulator::Instance());
-    ports.feedback = &feedback;
+    ports.feedback = &OsdManipulator::Instance();
     ports.noneAction = &action;
     ports.turboAction = &action;
     Director director(ports);

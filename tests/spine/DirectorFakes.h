@@ -78,7 +78,7 @@ public:
     explicit FakeFeedback(CallJournal& j) : j_(j) {}
     bool animating = false;
     void Initialize() override { j_.Add("Osd.Initialize"); }
-    bool IsAnimating() override { return j_.Add("IsAnimating"), animating; }
+    bool IsAnimating() const override { return j_.Add("IsAnimating"), animating; }
     void ShowTurboOn(bool, bool, Finished) override { j_.Add("ShowTurboOn"); }
     void ShowTurboOff(bool, bool, Finished) override { j_.Add("ShowTurboOff"); }
     void ShowWarning(Finished) override { j_.Add("Osd.ShowWarning"); }
