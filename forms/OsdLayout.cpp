@@ -22,10 +22,10 @@ void MoveTo(TForm& form, int left, int top) {
     SetWindowPos(form.Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void SetClientSize(TForm& form, const TBitmap& bitmap) {
-    form.ClientWidth = bitmap.Width();
-    form.ClientHeight = bitmap.Height();
-    SetWindowPos(form.Handle(), nullptr, 0, 0, bitmap.Width(), bitmap.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void SetClientSize(TForm& form, int width, int height) {
+    form.ClientWidth = width;
+    form.ClientHeight = height;
+    SetWindowPos(form.Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Top-most again on every show: another top-most window may have come up since.
@@ -70,7 +70,7 @@ void StatusLayout::Initialize() {
     maker_.SetClickThrough(true);
     maker_.SetUsePerPixelAlpha(true);
     maker_.Apply(g_StatusForm, background);
-    SetClientSize(*g_StatusForm, background);
+    SetClientSize(*g_StatusForm, background.Width(), background.Height());
 }
 
 void StatusLayout::Push(std::uint8_t alpha) {
@@ -101,26 +101,28 @@ void OsdLayout::Initialize() {
     maker_->SetUseConstantAlpha(true);
     maker_->SetClickThrough(false);
     maker_->SetUsePerPixelAlpha(true);
-    LoadImages();
-    DrawWarningTexts();
-    g_OsdForm->Background.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    SetClientSize(*g_OsdForm, *images_[osdWarning]);
-}
-
-// The warning holds its texts' rectangles; the other two take its place in the window.
-void OsdLayout::LoadImages() {
-    for (int i = 0; i < 3; ++i) {
-        images_[i] = std::make_unique<TBitmap>();
-        LoadSkinPng(GetResourceFolder() + kOsdImageFiles[i], *images_[i]);
+    const std::string folder = GetResourceFolder();
+    const ImageSize warning = ReadSkinPngSize(folder + kOsdImageFiles[osdWarning]);
+    RequireImageSize(folder + kOsdImageFiles[osdWarning], warning.width, warning.height, kWarningText.right, kWarningText.bottom, false);
+    for (OsdImage i : {osdTurboOff, osdTurboOn}) {
+        const ImageSize size = ReadSkinPngSize(folder + kOsdImageFiles[i]);
+        RequireImageSize(folder + kOsdImageFiles[i], size.width, size.height, warning.width, warning.height, true);
     }
-    const TBitmap& warning = *images_[osdWarning];
-    RequireImageSize(GetResourceFolder() + kOsdImageFiles[osdWarning], warning, kWarningText.right, kWarningText.bottom, false);
-    for (OsdImage i : {osdTurboOff, osdTurboOn})
-        RequireImageSize(GetResourceFolder() + kOsdImageFiles[i], *images_[i], warning.Width(), warning.Height(), true);
+    width_ = warning.width;
+    height_ = warning.height;
+    g_OsdForm->Background.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    SetClientSize(*g_OsdForm, width_, height_);
 }
 
-void OsdLayout::DrawWarningTexts() {
-    TBitmap& warning = *images_[osdWarning];
+// The file is read again: it must still be the image the window was sized for.
+void OsdLayout::LoadImage(OsdImage index, TBitmap& image) const {
+    const std::string path = GetResourceFolder() + kOsdImageFiles[index];
+    LoadSkinPng(path, image);
+    RequireImageSize(path, image, width_, height_, true);
+    if (index == osdWarning) DrawWarningTexts(image);
+}
+
+void OsdLayout::DrawWarningTexts(TBitmap& warning) {
     const kiln::VdMultiLang& texts = kiln::VdMultiLang::Instance();
     TFont& font = warning.Canvas().Font;
     font.SetName("Arial");
@@ -136,12 +138,18 @@ void OsdLayout::DrawWarningTexts() {
 
 void OsdLayout::Show(OsdImage index) {
     TOsdForm& form = *g_OsdForm;
+    TBitmap& image = form.Background.Picture.Bitmap;
+    try {
+        LoadImage(index, image);
+    } catch (...) {
+        image.SetSize(0, 0);
+        throw;
+    }
     alpha_ = 255;
     maker_->SetAlpha(255);
     MoveTo(form, (GetSystemMetrics(SM_CXSCREEN) - form.ClientWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - form.ClientHeight) / 2);
     shown_ = index;
-    form.Background.Picture.Bitmap.Assign(*images_[index]);
-    maker_->Apply(&form, form.Background.Picture.Bitmap);
+    maker_->Apply(&form, image);
     ShowOnTop(form);
 }
 
@@ -152,4 +160,7 @@ void OsdLayout::SetAlpha(std::uint8_t alpha) {
     maker_->Apply(g_OsdForm, g_OsdForm->Background.Picture.Bitmap);
 }
 
-void OsdLayout::Hide() { g_OsdForm->Hide(); }
+void OsdLayout::Hide() {
+    g_OsdForm->Hide();
+    g_OsdForm->Background.Picture.Bitmap.SetSize(0, 0);
+}

@@ -2,7 +2,8 @@
 // The two feedback windows as layered windows: the status window shows one image at a chosen
 // opacity, the on-screen display one of three images (the warning with its texts drawn in).
 // The display's opacity changes are pushed by the animation thread while it runs; the status
-// window is changed on the GUI thread only.
+// window is changed on the GUI thread only. The display's images are large and shown seldom:
+// each is decoded when it is shown and let go when the display hides.
 #include "component/Bitmap.h"
 #include "kiln/widget/Source/LayeredWindow.h"
 
@@ -41,9 +42,15 @@ class OsdLayout {
 public:
     static OsdLayout& Instance();
 
+    // Sizes the window from the images' files, decoding none of them. Throws ESkinImageError
+    // (EFOpenError) for an image that does not begin as a PNG file (is missing) or has a size
+    // the layout cannot use.
     void Initialize();
+    // Decodes the image and puts it up at full opacity. Throws as Initialize, and for an image
+    // that does not decode or is no longer of the window's size; the display then stays hidden.
     void Show(OsdImage index);
     void SetAlpha(std::uint8_t alpha);
+    // Hides the display and lets its image go.
     void Hide();
     std::uint8_t Alpha() const { return alpha_; }
     // The image Show last put up.
@@ -51,12 +58,12 @@ public:
 
 private:
     OsdLayout() = default;
-    // Throws ESkinImageError for an image that is missing, does not decode or has the wrong size.
-    void LoadImages();
-    void DrawWarningTexts();
+    void LoadImage(OsdImage index, TBitmap& image) const;
+    static void DrawWarningTexts(TBitmap& warning);
 
     std::unique_ptr<kiln::TPerPixelLayeredWindowMaker> maker_;
-    std::unique_ptr<TBitmap> images_[3];
+    // The warning's, which the other two must have.
+    int width_ = 0, height_ = 0;
     std::uint8_t alpha_ = 0;
     OsdImage shown_ = osdWarning;
 };

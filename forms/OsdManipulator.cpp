@@ -2,6 +2,7 @@
 
 #include "component/Application.h"
 #include "component/DynamicLink.h"
+#include "component/Errors.h"
 #include "component/Handles.h"
 #include "forms/OsdLayout.h"
 
@@ -145,28 +146,31 @@ void OsdManipulator::StartAnimation(std::uint32_t target, bool fadeOut, std::uin
     m_animations.Start(std::move(thread));
 }
 
-void OsdManipulator::ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
-    if (showOsd) {
-        OsdLayout::Instance().Show(osdTurboOn);
-        StartAnimation(fadeOsd, true, 0, std::move(onFinished));
-        return;
+// The image is decoded here, at the press. One that cannot be read leaves the display hidden and
+// the press goes on as one without it (the same wait, then the closure); the error shows once
+// that has begun, so the box holds nothing back.
+void OsdManipulator::ShowOsdAndFade(OsdImage image, std::uint32_t delay, TFinishedEvent onFinished) {
+    std::string failure;
+    try {
+        OsdLayout::Instance().Show(image);
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
+    StartAnimation(failure.empty() ? fadeOsd : fadeNothing, true, delay, std::move(onFinished));
+    if (!failure.empty()) Application().ShowException(EComponentError(failure));
+}
+
+void OsdManipulator::ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
+    if (showOsd) return ShowOsdAndFade(osdTurboOn, 0, std::move(onFinished));
     StartAnimation(showStatus ? fadeStatus : fadeNothing, false, 0, std::move(onFinished));
 }
 
 void OsdManipulator::ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished) {
-    if (showOsd) {
-        OsdLayout::Instance().Show(osdTurboOff);
-        StartAnimation(fadeOsd, true, 0, std::move(onFinished));
-        return;
-    }
+    if (showOsd) return ShowOsdAndFade(osdTurboOff, 0, std::move(onFinished));
     StartAnimation(showStatus ? fadeStatus : fadeNothing, true, 0, std::move(onFinished));
 }
 
-void OsdManipulator::ShowWarning(TFinishedEvent onFinished) {
-    OsdLayout::Instance().Show(osdWarning);
-    StartAnimation(fadeOsd, true, kWarningHoldMs, std::move(onFinished));
-}
+void OsdManipulator::ShowWarning(TFinishedEvent onFinished) { ShowOsdAndFade(osdWarning, kWarningHoldMs, std::move(onFinished)); }
 
 void OsdManipulator::ShowStatus() {
     ShowWindow(Application().Handle(), SW_HIDE);

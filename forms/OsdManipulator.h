@@ -3,6 +3,7 @@
 // worker thread, and the closure that makes the switch once the fade is over. While that thread
 // runs, AnimationBusy is 1 and the mode controller drops button presses.
 #include "component/Thread.h"
+#include "forms/OsdLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,18 +52,35 @@ private:
     void Apply(std::uint32_t step, std::uint8_t alpha, std::uint32_t elapsed);
 };
 
-class OsdManipulator {
+// The feedback as the program's mode controller and turbo action call it; OsdManipulator implements
+// it, a recording fake can stand in. A feedback ends by calling its closure on the animation
+// thread, with an argument of 0.
+class FeedbackPort {
+public:
+    using Finished = TFinishedEvent;
+    virtual ~FeedbackPort() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsAnimating() const = 0;
+    virtual void ShowTurboOn(bool showOsd, bool showStatus, Finished onFinished) = 0;
+    virtual void ShowTurboOff(bool showOsd, bool showStatus, Finished onFinished) = 0;
+    virtual void ShowWarning(Finished onFinished) = 0;
+    // GUI thread only.
+    virtual void ShowStatus() = 0;
+    virtual void HideStatus() = 0;
+};
+
+class OsdManipulator : public FeedbackPort {
 public:
     static OsdManipulator& Instance();
 
-    void Initialize();
-    void ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished);
-    void ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished);
-    void ShowWarning(TFinishedEvent onFinished);
+    void Initialize() override;
+    void ShowTurboOn(bool showOsd, bool showStatus, TFinishedEvent onFinished) override;
+    void ShowTurboOff(bool showOsd, bool showStatus, TFinishedEvent onFinished) override;
+    void ShowWarning(TFinishedEvent onFinished) override;
     // GUI thread only: an animation thread's closure hands them over with Synchronize.
-    void ShowStatus();
-    void HideStatus();
-    bool IsAnimating() const { return AnimationBusy == 1; }
+    void ShowStatus() override;
+    void HideStatus() override;
+    bool IsAnimating() const override { return AnimationBusy == 1; }
     // Serves the GUI thread's messages until no animation thread runs: at the program's end the
     // forms must outlive the thread, and a switch it began must not stop between two item writes.
     void WaitForAnimationEnd();
@@ -70,6 +88,7 @@ public:
 private:
     OsdManipulator() = default;
     void StartAnimation(std::uint32_t target, bool fadeOut, std::uint32_t delay, TFinishedEvent onFinished);
+    void ShowOsdAndFade(OsdImage image, std::uint32_t delay, TFinishedEvent onFinished);
 
     TOwnedThreads m_animations;
 };

@@ -12,12 +12,13 @@ namespace {
 
 int ReadFromStream(void* context, void* buffer, int count) { return static_cast<TFileStream*>(context)->Read(buffer, count); }
 
-// The library is our own, but a record it fills is still checked before its rows are walked.
-bool Plausible(const PngRecord& record) {
+bool PlausibleSize(std::uint32_t width, std::uint32_t height) {
     constexpr std::uint32_t kMaxSide = 16384;
-    return record.Rows != nullptr && record.Width != 0 && record.Height != 0 && record.Width <= kMaxSide &&
-           record.Height <= kMaxSide;
+    return width != 0 && height != 0 && width <= kMaxSide && height <= kMaxSide;
 }
+
+// The library is our own, but a record it fills is still checked before its rows are walked.
+bool Plausible(const PngRecord& record) { return record.Rows != nullptr && PlausibleSize(record.Width, record.Height); }
 
 std::atomic<PngLoadCache*> g_loadCache{nullptr};
 
@@ -104,8 +105,23 @@ void LoadSkinPng(const std::string& path, TBitmap& bitmap) {
 }
 
 void RequireImageSize(const std::string& path, const TBitmap& image, int width, int height, bool exact) {
-    const bool fits = exact ? image.Width() == width && image.Height() == height : image.Width() >= width && image.Height() >= height;
+    RequireImageSize(path, image.Width(), image.Height(), width, height, exact);
+}
+
+void RequireImageSize(const std::string& path, int imageWidth, int imageHeight, int width, int height, bool exact) {
+    const bool fits = exact ? imageWidth == width && imageHeight == height : imageWidth >= width && imageHeight >= height;
     if (fits) return;
-    throw ESkinImageError("The image \"" + path + "\" is " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+    throw ESkinImageError("The image \"" + path + "\" is " + std::to_string(imageWidth) + " x " + std::to_string(imageHeight) +
                           " pixels; it must be " + (exact ? "" : "at least ") + std::to_string(width) + " x " + std::to_string(height));
+}
+
+ImageSize ReadSkinPngSize(const std::string& path) {
+    TFileStream stream(path);
+    std::uint8_t bytes[kPngSizeBytes];
+    int got = 0;
+    for (int read = 1; got < int(sizeof bytes) && read > 0; got += read) read = stream.Read(bytes + got, int(sizeof bytes) - got);
+    std::uint32_t width = 0, height = 0;
+    if (!PngHeaderSize(bytes, std::size_t(got), width, height) || !PlausibleSize(width, height))
+        throw ESkinImageError("The image \"" + path + "\" cannot be read");
+    return {int(width), int(height)};
 }

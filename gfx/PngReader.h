@@ -70,3 +70,12 @@ public:
 void LoadSkinPng(const std::string& path, TBitmap& bitmap);
 // Throws ESkinImageError unless the image has at least (or, when `exact`, exactly) that size.
 void RequireImageSize(const std::string& path, const TBitmap& image, int width, int height, bool exact);
+void RequireImageSize(const std::string& path, int imageWidth, int imageHeight, int width, int height, bool exact);
+
+struct ImageSize {
+    int width;
+    int height;
+};
+// The size a skin image's file gives in its first bytes, without decoding it. Throws EFOpenError
+// when the file cannot be opened and ESkinImageError when it does not begin as a PNG file does.
+ImageSize ReadSkinPngSize(const std::string& path);

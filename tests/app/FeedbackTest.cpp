@@ -3,7 +3,6 @@
 #include "support/FeedbackWindows.h"
 
 #include "app/Director.h"
-#include "app/ProductPorts.h"
 #include "app/DirectorFakes.h"
 
 #include <cstring>
@@ -215,6 +214,40 @@ TEST(Osd, TurboImageShowsOnTheScreenAndIsGoneAfterTheFade) {
     EXPECT_NE(seen, colour);
 }
 
+// The display holds no image but while it shows: each show decodes its file (the warning gets its
+// texts drawn in), and the fade's end lets it go.
+TEST(Osd, ImageIsDecodedAtTheShowAndLetGoWhenHidden) {
+    const TBitmap& shown = g_OsdForm->Background.Picture.Bitmap;
+    EXPECT_TRUE(shown.Empty());
+    const auto differingPixels = [&](const char* file) {
+        TBitmap expected;
+        LoadPng(GetResourceFolder() + file, expected);
+        EXPECT_EQ(shown.Width(), expected.Width());
+        EXPECT_EQ(shown.Height(), expected.Height());
+        int differing = 0;
+        for (int y = 0; y < expected.Height() && shown.Width() == expected.Width() && shown.Height() == expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x) {
+                const uint8_t* a = shown.ScanLine(y) + 4 * x;
+                const uint8_t* b = expected.ScanLine(y) + 4 * x;
+                EXPECT_EQ(a[3], b[3]) << file << " " << x << "," << y;
+                differing += std::memcmp(a, b, 3) != 0;
+            }
+        return differing;
+    };
+    OsdLayout::Instance().Show(osdWarning);
+    EXPECT_GT(differingPixels("warning.png"), 20) << "the texts are drawn in";
+    OsdLayout::Instance().Hide();
+    EXPECT_TRUE(shown.Empty());
+
+    StepRecorder recorder;
+    OsdManipulator::Instance().ShowTurboOff(true, false, recorder.Closure());
+    EXPECT_EQ(differingPixels("turbo_off.png"), 0);
+    OsdManipulator::Instance().WaitForAnimationEnd();
+    ASSERT_TRUE(recorder.view.ran);
+    EXPECT_FALSE(g_OsdForm->Visible());
+    EXPECT_TRUE(shown.Empty());
+}
+
 // The warning's texts go into the colour bytes only: the image's alpha stays as the file has it.
 TEST(WarningImage, TextsChangeColoursButNotAlpha) {
     TBitmap file;
@@ -278,8 +311,7 @@ TEST(Presses, AreDroppedWhileTheWarningRuns) {
     } action;
     DirectorPorts ports;
     ports.powerButton = &power;
-    FeedbackAdapter feedback(OsdManipulator::Instance());
-    ports.feedback = &feedback;
+    ports.feedback = &OsdManipulator::Instance();
     ports.noneAction = &action;
     ports.turboAction = &action;
     Director director(ports);

@@ -5,7 +5,9 @@
 //    each of several presses, and the time from the first press to the first value written;
 //  - the floor of that CPU time under this system: fade_floor.exe, a bare per-pixel window of the
 //    display's size faded 49 times with only its constant opacity changing, measured the same
-//    way in the same run, and the program's figure as a ratio to it.
+//    way in the same run, and the program's figure as a ratio to it;
+//  - the time from each press to the display on the screen, and Vantor.exe's working set before
+//    the first press and after the last one's fade and switch.
 #include "component/Application.h"
 #include "forms/Osd.h"
 #include "forms/OsdLayout.h"
@@ -70,6 +72,13 @@ double CpuMs(unsigned linuxPid) {
     for (int i = 3; i <= 15 && fields >> field; ++i)
         if (i >= 14) ticks += std::stod(field);
     return ticks * 10.0;
+}
+
+// VmRSS of a Linux process, in KB.
+unsigned long WorkingSetKb(unsigned linuxPid) {
+    const std::string status = ReadWholeFile("Z:\\proc\\" + std::to_string(linuxPid) + "\\status");
+    const size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::stoul(status.substr(at + 6));
 }
 
 void MeasureSteps() {
@@ -190,8 +199,10 @@ void MeasurePress() {
         const double idleCpu = CpuMs(process) - idleBefore;
         machine.ClearJournal();
         const UINT broadcast = RegisterWindowMessageA("WM_VELD_BROADCAST_MESSAGE");
-        std::vector<double> floorCpu, programCpu;
+        std::vector<double> floorCpu, programCpu, shownMs;
         double switchMs = -1;
+        const HWND osd = FindWindowA("TOsdForm", nullptr);
+        const unsigned long workingSetBefore = WorkingSetKb(process);
         // Turbo on, off, on, off: each press fades the display and switches once the fade is over.
         for (int i = 0; i < kPresses; ++i) {
             LARGE_INTEGER start;
@@ -203,9 +214,12 @@ void MeasurePress() {
             before = CpuMs(process);
             QueryPerformanceCounter(&start);
             PostMessageA(HWND_BROADCAST, broadcast, 0x2255, 0);
+            double shown = -1;
             programCpu.push_back(CpuDuringFade(process, before, start, [&](double ms) {
+                if (shown < 0 && IsWindowVisible(osd)) shown = ms;
                 if (i == 0 && switchMs < 0 && !machine.ValueWrites().empty()) switchMs = ms;
             }));
+            shownMs.push_back(shown);
             for (int wait = 0; i == 0 && switchMs < 0 && wait < 7500; ++wait) {
                 if (!machine.ValueWrites().empty()) switchMs = MsSince(start);
                 Sleep(1);
@@ -217,6 +231,11 @@ void MeasurePress() {
         PrintFigures("Vantor.exe CPU time during the 2.5 s after each press", programCpu);
         std::printf("Vantor.exe's fade CPU time as a ratio to the floor: %.2f\n", Sum(programCpu) / Sum(floorCpu));
         std::printf("press to the first value written on the board: %.0f ms\n", switchMs);
+        std::printf("press to the display on the screen (on, off, on, off; -1: never seen):");
+        for (double ms : shownMs) std::printf(" %.1f", ms);
+        std::printf(" ms\n");
+        std::printf("Vantor.exe's working set before the first press %lu KB, after the last press's fade and switch %lu KB\n",
+                    workingSetBefore, WorkingSetKb(process));
         vantor.PostCloseCommand();
         vantor.WaitForExit(5000);
     }

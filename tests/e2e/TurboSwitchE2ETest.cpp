@@ -258,6 +258,71 @@ TEST_P(VantorOnTheBoard, ForgedHandOffMessagesAreIgnoredAndTheNextPressWorks) {
     EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
 }
 
+// --- the display's images, decoded at the press ------------------------------------------------
+
+// The program's folder copied whole, to damage an image of its own, for the life of the object.
+class ProgramFolderCopy {
+public:
+    ProgramFolderCopy() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "vantor-images";
+        ShellFiles(FO_DELETE, folder_);  // left by a run that stopped
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        for (const char* item : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll", "Lull.dll", "Resource", "LangFiles"})
+            ShellFiles(FO_COPY, TestExeFolder() + item, folder_);
+    }
+    ~ProgramFolderCopy() { ShellFiles(FO_DELETE, folder_); }
+    ProgramFolderCopy(const ProgramFolderCopy&) = delete;
+    ProgramFolderCopy& operator=(const ProgramFolderCopy&) = delete;
+
+    std::string Folder() const { return folder_ + "\\"; }
+    std::string Image(const std::string& name) const { return folder_ + "\\Resource\\" + name; }
+
+private:
+    std::string folder_;
+};
+
+using DisplayImagesOnTheBoard = VantorOnTheBoard;
+
+// The turbo image begins as a PNG of the display's size, so the start takes it, but its data is cut
+// short: the press shows the error naming it, leaves the display hidden and still switches after
+// the fade's time, without waiting for the box. The next press shows its own image again.
+TEST_P(DisplayImagesOnTheBoard, APressWhoseImageDoesNotDecodeShowsTheErrorAndStillSwitches) {
+    ChooseTurboRole(1);
+    ProgramFolderCopy copy;
+    const std::string image = copy.Image("turbo_on.png");
+    const std::string whole = ReadTextFile(image);
+    ASSERT_GT(whole.size(), 200u);
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << whole.substr(0, 100);
+    VantorProcess vantor(copy.Folder());
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_TRUE(vantor.RoundTrip());
+    const std::vector<uint32_t> normal = Values({kFsb, kVcore, kDram, kNb});
+    const std::string tool = "\"" + TestExeFolder() + "vdbutton.exe\"";
+
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    const HWND box = vantor.WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    const std::string text = VantorProcess::MessageBoxText(box);
+    EXPECT_NE(text.find(image), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot be read"), std::string::npos) << text;
+    ASSERT_TRUE(Eventually(TurboShown, 10000)) << "the switch comes with the box still up";
+    EXPECT_FALSE(IsWindowVisible(OsdWindow()));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), (std::vector<uint32_t>{110, 30, 2, 3}));
+    EXPECT_EQ(service.Requests(), std::vector<std::string>{kTurboRequest});
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(Eventually([&] { return !IsWindow(box); }));
+
+    ASSERT_EQ(RunTool(tool + " press"), 0);
+    EXPECT_TRUE(Eventually([] { return IsWindowVisible(OsdWindow()) != FALSE; }));
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(StatusWindow()); }, 10000));
+    EXPECT_EQ(Values({kFsb, kVcore, kDram, kNb}), normal);
+    EXPECT_TRUE(vantor.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, DisplayImagesOnTheBoard, ::testing::Values(Generation::Vista), GenerationName);
+
 INSTANTIATE_TEST_SUITE_P(Generations, VantorOnTheBoard, ::testing::Values(Generation::Vista, Generation::Xp), GenerationName);
 
 }  // namespace

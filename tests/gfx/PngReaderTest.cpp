@@ -125,6 +125,47 @@ TEST(LoadSkinPng, DamagedOrWronglySizedImagesRaiseTheSkinErrorNamingTheFile) {
     DeleteFileA(good.c_str());
 }
 
+// The size is read from the file's first bytes: what only the decode would find wrong passes, what
+// does not begin as a PNG file names it, a missing file raises the open error.
+TEST(ReadSkinPngSize, TakesTheHeaderSizeOrNamesTheFileThatDoesNotBeginAsAPng) {
+    Bytes cutInData = Build({7, 5, 8, 6, Bytes(140, 9), {}, {}});
+    cutInData.resize(40);
+    Bytes zeroWidth = Build({7, 5, 8, 6, Bytes(140, 9), {}, {}});
+    zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
+    Bytes wideAsNoScreen = Build({7, 5, 8, 6, Bytes(140, 9), {}, {}});
+    wideAsNoScreen[17] = 0x50;  // 0x500007 pixels
+    Bytes noSignature = Build({7, 5, 8, 6, Bytes(140, 9), {}, {}});
+    noSignature[1] = 'Q';
+    const std::string text = "not a PNG at all, not at all";
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool readable;
+    } cases[] = {
+        {"whole", Build({7, 5, 8, 6, Bytes(140, 9), {}, {}}), true},
+        {"cut-in-data", cutInData, true},
+        {"cut-in-header", Bytes(cutInData.begin(), cutInData.begin() + 23), false},
+        {"zero-width", zeroWidth, false},
+        {"too-wide", wideAsNoScreen, false},
+        {"no-signature", noSignature, false},
+        {"text", Bytes(text.begin(), text.end()), false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = TempFile(std::string("vantor-size-") + c.name + ".png", c.bytes);
+        try {
+            const ImageSize size = ReadSkinPngSize(path);
+            EXPECT_TRUE(c.readable) << c.name;
+            EXPECT_EQ(size.width, 7) << c.name;
+            EXPECT_EQ(size.height, 5) << c.name;
+        } catch (const ESkinImageError& e) {
+            EXPECT_FALSE(c.readable) << c.name;
+            EXPECT_EQ(std::string(e.what()), "The image \"" + path + "\" cannot be read");
+        }
+        DeleteFileA(path.c_str());
+    }
+    EXPECT_THROW(ReadSkinPngSize("C:\\no\\such\\file.png"), EFOpenError);
+}
+
 namespace {
 
 struct Job {
