@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 #include "sim/AcpiPackage.h"
 #include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
