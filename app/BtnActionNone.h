@@ -1,6 +1,6 @@
 #pragma once
 // The ordinary power-button role: a press is the system's business, not ours.
-#include "app/ButtonAction.h"
+#include "app/DirectorPorts.h"
 
 class BtnActionNone : public ButtonAction {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The turbo role: a press plays the feedback and hands it the switch, which runs on the
 // feedback thread once the fade is over. Turbo on or off is the engine's state, not ours.
-#include "app/ButtonAction.h"
 #include "app/DirectorPorts.h"
+#include "kiln/veld/Source/LullLib.h"
 
 #include <windows.h>
 

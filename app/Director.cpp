@@ -114,7 +114,7 @@ void Director::OnResume() {
 // finished first, none begins afterwards, not even its display, and the engine records the clean end.
 void Director::OnEndSession() {
     m_sessionEnding = true;
-    m_ports.engine->FinishForSessionEnd();
+    m_ports.engine->FinishForEnd();
 }
 
 void Director::OnEndSessionCancelled() {

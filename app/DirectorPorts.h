@@ -1,10 +1,9 @@
 #pragma once
 // The program's one set of ports: what the main window hands the mode controller, and what the
 // mode controller and the turbo action need of their collaborators, one narrow interface each, so
-// that each can be driven by recording fakes and the collaborators can grow behind them.
-#include "app/ButtonAction.h"
-#include "oc/ClOcItemValue.h"
-#include "oc/TurboState.h"
+// that each can be driven by recording fakes and the collaborators can grow behind them. The
+// engine's and the power-management DLL's interfaces live with them, which implement them.
+#include "oc/BtnContronLib.h"
 
 #include <windows.h>
 
@@ -12,6 +11,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// What a press of the hardware button does in the button's current role.
+class ButtonAction {
+public:
+    virtual ~ButtonAction() = default;
+    virtual void Press() = 0;
+};
 
 // The tray menu's items as it opens.
 struct TrayMenuState {
@@ -55,32 +61,6 @@ public:
     virtual bool DetectAlteredConfig() = 0;
 };
 
-// The turbo switch engine.
-class TurboEnginePort {
-public:
-    virtual ~TurboEnginePort() = default;
-    virtual bool EnableLull() = 0;
-    virtual void ClearTurbo() = 0;
-    virtual ClOcItemValueList& SuspendList() = 0;
-    virtual void CaptureCurrent(ClOcItemValueList& list) = 0;
-    virtual void RestoreList(ClOcItemValueList& list) = 0;
-    virtual bool IsTurboOn() = 0;
-    virtual void FinishForSessionEnd() = 0;
-    virtual void CancelSessionEnd() = 0;
-    virtual TurboStartup Startup() = 0;
-    virtual std::vector<std::string> ChangedNormal() = 0;
-    virtual bool RetryUnreadState() = 0;
-    virtual std::vector<std::string> NotTaken() = 0;
-    // The switch itself, as the turbo action asks for it.
-    virtual bool StateKnown() = 0;
-    virtual uint32_t PresetCount() = 0;
-    virtual bool PresetRaisesFsb(uint32_t level) = 0;
-    virtual bool ProfileFileUsable(const std::string& path) = 0;
-    virtual void ApplyPreset(uint32_t level) = 0;
-    virtual void ApplyProfileFile(const std::string& path) = 0;
-    virtual void RestoreNormal() = 0;
-};
-
 // The stored choices a press follows: the displays and the turbo profile.
 class TurboSettingsPort {
 public:
@@ -89,15 +69,6 @@ public:
     virtual bool GetStatusEnabled() = 0;
     virtual uint32_t GetProfileType() = 0;
     virtual std::string GetProfileName() = 0;
-};
-
-// The power-management DLL's energy-saving level.
-class EnergySavingPort {
-public:
-    virtual ~EnergySavingPort() = default;
-    virtual bool IsSupported() = 0;
-    // Only where IsSupported holds; not 0: the energy-saving mode is active.
-    virtual uint32_t GetLevel() = 0;
 };
 
 // The on-screen display and status window controller. A feedback ends by calling its closure on

@@ -1,41 +1,12 @@
 #pragma once
-// The engine, the display and the power-management DLL as the mode controller and the turbo
-// action see them: each keeps its own interface, and these adapters turn it into their narrow ports.
+// The display, the texts and the dialogs as the mode controller and the turbo action see them:
+// each keeps its own interface, and these adapters turn it into their narrow ports.
 #include "app/DirectorPorts.h"
 #include "forms/OsdManipulator.h"
 #include "forms/Setting.h"
 #include "forms/SettingManipulator.h"
 #include "forms/VdMultiLang.h"
 #include "forms/Warndialog.h"
-#include "kiln/veld/Source/LullLib.h"
-#include "oc/BtnContronLib.h"
-
-class TurboEngineAdapter : public TurboEnginePort {
-public:
-    explicit TurboEngineAdapter(BtnContronLib& engine) : m_engine(engine) {}
-    bool EnableLull() override { return m_engine.EnableLull(); }
-    void ClearTurbo() override { m_engine.ClearTurbo(); }
-    ClOcItemValueList& SuspendList() override { return m_engine.SuspendList(); }
-    void CaptureCurrent(ClOcItemValueList& list) override { m_engine.CaptureCurrent(list); }
-    void RestoreList(ClOcItemValueList& list) override { m_engine.RestoreList(list); }
-    bool IsTurboOn() override { return m_engine.IsTurboOn(); }
-    void FinishForSessionEnd() override { m_engine.FinishForEnd(); }
-    void CancelSessionEnd() override { m_engine.CancelSessionEnd(); }
-    TurboStartup Startup() override { return m_engine.Startup(); }
-    std::vector<std::string> ChangedNormal() override { return m_engine.ChangedNormal(); }
-    bool RetryUnreadState() override { return m_engine.RetryUnreadState(); }
-    std::vector<std::string> NotTaken() override { return m_engine.NotTaken(); }
-    bool StateKnown() override { return m_engine.StateKnown(); }
-    uint32_t PresetCount() override { return m_engine.PresetCount(); }
-    bool PresetRaisesFsb(uint32_t level) override { return m_engine.PresetRaisesFsb(level); }
-    bool ProfileFileUsable(const std::string& path) override { return m_engine.ProfileFileUsable(path); }
-    void ApplyPreset(uint32_t level) override { m_engine.ApplyPreset(level); }
-    void ApplyProfileFile(const std::string& path) override { m_engine.ApplyProfileFile(path); }
-    void RestoreNormal() override { m_engine.RestoreNormal(); }
-
-private:
-    BtnContronLib& m_engine;
-};
 
 class FeedbackAdapter : public FeedbackPort {
 public:
@@ -54,16 +25,6 @@ public:
 
 private:
     OsdManipulator& m_feedback;
-};
-
-class EnergySavingAdapter : public EnergySavingPort {
-public:
-    explicit EnergySavingAdapter(LullLib& lull) : m_lull(lull) {}
-    bool IsSupported() override { return m_lull.IsSupported(); }
-    uint32_t GetLevel() override { return m_lull.GetLevel(); }
-
-private:
-    LullLib& m_lull;
 };
 
 class MultiLangTexts : public TextsPort {

@@ -20,9 +20,7 @@ public:
 
 private:
     MultiLangTexts m_texts;
-    TurboEngineAdapter m_engine;
     FeedbackAdapter m_feedback;
-    EnergySavingAdapter m_energySaving;
     SettingsDialogAdapter m_settingsDialog;
     WarningDialogAdapter m_warningDialog;
     StartWithWindows m_autoStart;

@@ -51,24 +51,24 @@ void CopyPixels(const kiln::PixelSurface& from, const kiln::PixelSurface& to) {
 }  // namespace
 
 void TBitmap::BitmapCanvas::Release() {
-    if (!dc_) return;
-    SelectObject(dc_.get(), previous_);
-    dc_.reset();
+    if (!m_dc) return;
+    SelectObject(m_dc.get(), m_previous);
+    m_dc.reset();
     ForgetHandle();
 }
 
 HDC TBitmap::BitmapCanvas::CreateHandle() {
-    owner_.MakeDib();
-    dc_.reset(CreateCompatibleDC(nullptr));
-    previous_ = owner_.dib_ ? SelectObject(dc_.get(), owner_.dib_.get()) : GetCurrentObject(dc_.get(), OBJ_BITMAP);
-    return dc_.get();
+    m_owner.MakeDib();
+    m_dc.reset(CreateCompatibleDC(nullptr));
+    m_previous = m_owner.m_dib ? SelectObject(m_dc.get(), m_owner.m_dib.get()) : GetCurrentObject(m_dc.get(), OBJ_BITMAP);
+    return m_dc.get();
 }
 
-TBitmap::TBitmap() : canvas_(*this), changeStamp_(NextChangeStamp()) {
-    canvas_.OnChange = [this] { Changed(); };
+TBitmap::TBitmap() : m_canvas(*this), m_changeStamp(NextChangeStamp()) {
+    m_canvas.OnChange = [this] { Changed(); };
 }
 
-int TBitmap::Stride() const { return StrideOf(width_, format_); }
+int TBitmap::Stride() const { return StrideOf(m_width, m_format); }
 
 // New pixels are allocated before anything changes, so a bitmap whose allocation fails keeps
 // its size and its pixels.
@@ -83,58 +83,58 @@ void TBitmap::Replace(int width, int height, TPixelFormat format, bool keepPixel
         if (!memory) throw EComponentError("Cannot create a bitmap");
     }
     const kiln::PixelSurface old = Pixels();
-    canvas_.Release();
-    const UniquePages oldMemory = std::exchange(memory_, std::move(memory));
-    const UniqueGdiObject oldDib = std::move(dib_);
-    width_ = width;
-    height_ = height;
-    format_ = format;
-    bits_ = static_cast<uint8_t*>(memory_.get());
-    if (keepPixels && old.Bits != nullptr && bits_ != nullptr) CopyPixels(old, Pixels());
+    m_canvas.Release();
+    const UniquePages oldMemory = std::exchange(m_memory, std::move(memory));
+    const UniqueGdiObject oldDib = std::move(m_dib);
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    m_bits = static_cast<uint8_t*>(m_memory.get());
+    if (keepPixels && old.Bits != nullptr && m_bits != nullptr) CopyPixels(old, Pixels());
 }
 
 void TBitmap::MakeDib() {
-    if (dib_ || Empty()) return;
-    BITMAPINFO info = TopDownInfo(width_, height_, format_);
+    if (m_dib || Empty()) return;
+    BITMAPINFO info = TopDownInfo(m_width, m_height, m_format);
     void* bits = nullptr;
-    dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib_) throw EComponentError("Cannot create a bitmap");
-    std::memcpy(bits, memory_.get(), static_cast<size_t>(Stride()) * height_);
-    memory_.reset();
-    bits_ = static_cast<uint8_t*>(bits);
+    m_dib.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!m_dib) throw EComponentError("Cannot create a bitmap");
+    std::memcpy(bits, m_memory.get(), static_cast<size_t>(Stride()) * m_height);
+    m_memory.reset();
+    m_bits = static_cast<uint8_t*>(bits);
 }
 
 void TBitmap::SetSize(int width, int height) {
-    if (width == width_ && height == height_) return;
-    Replace(width, height, format_, true);
+    if (width == m_width && height == m_height) return;
+    Replace(width, height, m_format, true);
     Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
-    if (format == format_) return;
-    Replace(width_, height_, format, true);
+    if (format == m_format) return;
+    Replace(m_width, m_height, format, true);
     Changed();
 }
 
 HBITMAP TBitmap::Handle() {
-    canvas_.Release();
+    m_canvas.Release();
     MakeDib();
-    return static_cast<HBITMAP>(dib_.get());
+    return static_cast<HBITMAP>(m_dib.get());
 }
 
 uint8_t* TBitmap::ScanLine(int y) const { return Pixels().Row(y); }
 
 kiln::PixelSurface TBitmap::Pixels() const {
-    if (dib_) GdiFlush();
-    return kiln::PixelSurface{bits_, Stride(), width_, height_, format_ == TPixelFormat::pf32bit ? 4 : 3};
+    if (m_dib) GdiFlush();
+    return kiln::PixelSurface{m_bits, Stride(), m_width, m_height, m_format == TPixelFormat::pf32bit ? 4 : 3};
 }
 
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
     TransparentMode = source.TransparentMode;
-    fixedTransparentColor_ = source.fixedTransparentColor_;
-    Replace(source.width_, source.height_, source.format_, false);
-    if (!Empty()) std::memcpy(bits_, source.Pixels().Bits, static_cast<size_t>(Stride()) * height_);
+    m_fixedTransparentColor = source.m_fixedTransparentColor;
+    Replace(source.m_width, source.m_height, source.m_format, false);
+    if (!Empty()) std::memcpy(m_bits, source.Pixels().Bits, static_cast<size_t>(Stride()) * m_height);
     Changed();
 }
 
@@ -145,25 +145,25 @@ void TBitmap::LoadFromFile(const std::string& path) {
         throw EComponentError("Cannot load the bitmap " + path);
     const TPixelFormat format = section.dsBm.bmBitsPixel == 32 ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
     Replace(section.dsBm.bmWidth, std::abs(section.dsBm.bmHeight), format, false);
-    BITMAPINFO info = TopDownInfo(width_, height_, format_);
+    BITMAPINFO info = TopDownInfo(m_width, m_height, m_format);
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
-    GetDIBits(dc.get(), static_cast<HBITMAP>(loaded.get()), 0, static_cast<UINT>(height_), bits_, &info, DIB_RGB_COLORS);
+    GetDIBits(dc.get(), static_cast<HBITMAP>(loaded.get()), 0, static_cast<UINT>(m_height), m_bits, &info, DIB_RGB_COLORS);
     Changed();
 }
 
 TColor TBitmap::TransparentColor() {
-    if (TransparentMode == TTransparentMode::tmFixed) return fixedTransparentColor_;
+    if (TransparentMode == TTransparentMode::tmFixed) return m_fixedTransparentColor;
     if (Empty()) return clBlack;
-    const uint8_t* p = ScanLine(height_ - 1);
+    const uint8_t* p = ScanLine(m_height - 1);
     return RGB(p[2], p[1], p[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor color) {
-    fixedTransparentColor_ = color;
+    m_fixedTransparentColor = color;
     TransparentMode = TTransparentMode::tmFixed;
 }
 
 void TBitmap::Changed() {
-    changeStamp_ = NextChangeStamp();
+    m_changeStamp = NextChangeStamp();
     if (OnChange) OnChange(this);
 }

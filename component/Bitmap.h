@@ -22,21 +22,21 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    bool Empty() const { return width_ == 0 || height_ == 0; }
-    void SetWidth(int width) { SetSize(width, height_); }
-    void SetHeight(int height) { SetSize(width_, height); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_width == 0 || m_height == 0; }
+    void SetWidth(int width) { SetSize(width, m_height); }
+    void SetHeight(int height) { SetSize(m_width, height); }
     // Keeps the pixels that lie inside both sizes; new pixels are black.
     void SetSize(int width, int height);
 
-    TPixelFormat PixelFormat() const { return format_; }
+    TPixelFormat PixelFormat() const { return m_format; }
     // Converts the pixels; a new alpha byte is 0, as the system's own conversion gives.
     void SetPixelFormat(TPixelFormat format);
 
     // The DIB section for system calls that select it elsewhere; null while empty.
     HBITMAP Handle();
-    TCanvas& Canvas() { return canvas_; }
+    TCanvas& Canvas() { return m_canvas; }
     uint8_t* ScanLine(int y) const;
     // The pixels, once the system has finished drawing into them. They move when the bitmap
     // first gets its handle (Handle, or drawing on the canvas) and when its size or format changes.
@@ -58,21 +58,21 @@ public:
     void Changed();
     // Another value after every change the bitmap is told of, and never the same for two bitmaps:
     // a copy of the pixels made under one stamp is current as long as the stamp stays.
-    uint32_t ChangeStamp() const { return changeStamp_; }
+    uint32_t ChangeStamp() const { return m_changeStamp; }
 
 private:
     class BitmapCanvas : public TCanvas {
     public:
-        explicit BitmapCanvas(TBitmap& owner) : owner_(owner) {}
+        explicit BitmapCanvas(TBitmap& owner) : m_owner(owner) {}
         void Release();
 
     protected:
         HDC CreateHandle() override;
 
     private:
-        TBitmap& owner_;
-        UniqueMemoryDC dc_;
-        HGDIOBJ previous_ = nullptr;
+        TBitmap& m_owner;
+        UniqueMemoryDC m_dc;
+        HGDIOBJ m_previous = nullptr;
     };
 
     int Stride() const;
@@ -82,13 +82,13 @@ private:
     // Moves the pixels into a DIB section, once.
     void MakeDib();
 
-    BitmapCanvas canvas_;
-    UniquePages memory_;
-    UniqueGdiObject dib_;
-    uint8_t* bits_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    TPixelFormat format_ = TPixelFormat::pf24bit;
-    TColor fixedTransparentColor_ = clBlack;
-    uint32_t changeStamp_;
+    BitmapCanvas m_canvas;
+    UniquePages m_memory;
+    UniqueGdiObject m_dib;
+    uint8_t* m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    TPixelFormat m_format = TPixelFormat::pf24bit;
+    TColor m_fixedTransparentColor = clBlack;
+    uint32_t m_changeStamp;
 };

@@ -41,17 +41,17 @@ public:
     AdvComboBox(const AdvComboBox&) = delete;
     AdvComboBox& operator=(const AdvComboBox&) = delete;
 
-    TListBox& Items() { return *listBox; }
-    int ItemIndex() const { return listBox->ItemIndex(); }
+    TListBox& Items() { return *m_listBox; }
+    int ItemIndex() const { return m_listBox->ItemIndex(); }
     void SetItemIndex(int index);
-    const std::string& Text() const { return textLabel->Caption(); }
+    const std::string& Text() const { return m_textLabel->Caption(); }
     void SetEnabled(bool enabled);
     // Every part but the drop-down panel, which this always closes.
     void SetVisible(bool visible);
-    bool DroppedDown() const { return panel->Visible(); }
+    bool DroppedDown() const { return m_panel->Visible(); }
 
-    VdButton& ArrowButton() { return *arrowButton; }
-    TPanel& DropDownPanel() { return *panel; }
+    VdButton& ArrowButton() { return *m_arrowButton; }
+    TPanel& DropDownPanel() { return *m_panel; }
 
     std::function<void(TListBox*)> OnDropDown;
     std::function<void(TListBox*)> OnChange;
@@ -68,16 +68,16 @@ private:
     void AppDeactivate();
 
     // In creation order; emptied back to front, so the panel's children go first.
-    std::vector<std::unique_ptr<TControl>> controls;
-    VdButton* arrowButton = nullptr;
-    TListBox* listBox = nullptr;
-    TBitmap enabledBackground;
-    TBitmap disabledBackground;
-    VdImage* backgroundImage = nullptr;
-    TImage* dropDownImage = nullptr;
-    TLabel* textLabel = nullptr;
-    TPanel* panel = nullptr;
-    kiln::TCustomListBoxLayout listLayout;
-    TMulticastEvent<MSG&, bool&>::Subscription messageHook;
-    TMulticastEvent<>::Subscription deactivateHook;
+    std::vector<std::unique_ptr<TControl>> m_controls;
+    VdButton* m_arrowButton = nullptr;
+    TListBox* m_listBox = nullptr;
+    TBitmap m_enabledBackground;
+    TBitmap m_disabledBackground;
+    VdImage* m_backgroundImage = nullptr;
+    TImage* m_dropDownImage = nullptr;
+    TLabel* m_textLabel = nullptr;
+    TPanel* m_panel = nullptr;
+    kiln::TCustomListBoxLayout m_listLayout;
+    TMulticastEvent<MSG&, bool&>::Subscription m_messageHook;
+    TMulticastEvent<>::Subscription m_deactivateHook;
 };

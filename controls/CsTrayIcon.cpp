@@ -19,60 +19,60 @@ CsTrayIcon::ShellNotify CsTrayIcon::DefaultShellNotify() {
 }
 
 CsTrayIcon::CsTrayIcon(HWND window, UINT id, UINT callbackMessage, ShellNotify notify)
-    : data_(std::make_unique<NOTIFYICONDATAA>()), notify_(std::move(notify)) {
-    std::memset(data_.get(), 0, sizeof(NOTIFYICONDATAA));
-    data_->cbSize = kNotifyIconDataSize;
-    data_->hWnd = window;
-    data_->uID = id;
-    data_->uCallbackMessage = callbackMessage;
-    data_->uVersion = NOTIFYICON_VERSION;
+    : m_data(std::make_unique<NOTIFYICONDATAA>()), m_notify(std::move(notify)) {
+    std::memset(m_data.get(), 0, sizeof(NOTIFYICONDATAA));
+    m_data->cbSize = kNotifyIconDataSize;
+    m_data->hWnd = window;
+    m_data->uID = id;
+    m_data->uCallbackMessage = callbackMessage;
+    m_data->uVersion = NOTIFYICON_VERSION;
     Notify(NIM_SETVERSION);
-    if (visible_) Notify(NIM_MODIFY);
+    if (m_visible) Notify(NIM_MODIFY);
 }
 
 CsTrayIcon::~CsTrayIcon() {
-    if (visible_) Hide();
+    if (m_visible) Hide();
 }
 
 void CsTrayIcon::ComputeFlags(bool withBalloon) {
-    data_->uFlags = NIF_MESSAGE;
-    if (data_->hIcon != nullptr) data_->uFlags |= NIF_ICON;
-    if (data_->szTip[0] != '\0') data_->uFlags |= NIF_TIP;
+    m_data->uFlags = NIF_MESSAGE;
+    if (m_data->hIcon != nullptr) m_data->uFlags |= NIF_ICON;
+    if (m_data->szTip[0] != '\0') m_data->uFlags |= NIF_TIP;
     if (withBalloon) {
-        data_->uFlags |= NIF_INFO;
-        CopyTerminated(data_->szInfo, sizeof(data_->szInfo), balloonText_);
+        m_data->uFlags |= NIF_INFO;
+        CopyTerminated(m_data->szInfo, sizeof(m_data->szInfo), m_balloonText);
     } else {
-        data_->szInfo[0] = '\0';
+        m_data->szInfo[0] = '\0';
     }
 }
 
 void CsTrayIcon::Show() {
     ComputeFlags(false);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        visible_ = Notify(NIM_ADD) == TRUE;
-        if (visible_) return;
+        m_visible = Notify(NIM_ADD) == TRUE;
+        if (m_visible) return;
     }
 }
 
 void CsTrayIcon::Hide() {
     ComputeFlags(false);
-    if (Notify(NIM_DELETE)) visible_ = false;
+    if (Notify(NIM_DELETE)) m_visible = false;
 }
 
 void CsTrayIcon::SetVisible(bool visible) {
-    if (visible == visible_) return;
+    if (visible == m_visible) return;
     if (visible)
         Show();
     else
         Hide();
 }
 
-void CsTrayIcon::SetTip(const std::string& tip) { CopyTerminated(data_->szTip, kMaxTip + 1, tip); }
+void CsTrayIcon::SetTip(const std::string& tip) { CopyTerminated(m_data->szTip, kMaxTip + 1, tip); }
 
-HICON CsTrayIcon::SetIconHandle(HICON icon) { return std::exchange(data_->hIcon, icon); }
+HICON CsTrayIcon::SetIconHandle(HICON icon) { return std::exchange(m_data->hIcon, icon); }
 
 void CsTrayIcon::AddAgain() {
-    if (!visible_) return;
+    if (!m_visible) return;
     ComputeFlags(false);
     Notify(NIM_DELETE);  // harmless when the shell forgot it; needed where it did not
     Show();
@@ -81,7 +81,7 @@ void CsTrayIcon::AddAgain() {
 void CsTrayIcon::Update() { UpdateBalloon(false); }
 
 void CsTrayIcon::UpdateBalloon(bool show) {
-    if (!visible_) return;
+    if (!m_visible) return;
     ComputeFlags(show);
     Notify(NIM_MODIFY);
 }

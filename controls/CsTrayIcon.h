@@ -27,25 +27,25 @@ public:
     void Show();
     void Hide();
     void SetVisible(bool visible);
-    bool Visible() const { return visible_; }
+    bool Visible() const { return m_visible; }
     void SetTip(const std::string& tip);
     HICON SetIconHandle(HICON icon);
-    void SetBalloonText(const std::string& text) { balloonText_ = text; }
-    void SetInfoFlags(DWORD flags) { data_->dwInfoFlags = flags; }
+    void SetBalloonText(const std::string& text) { m_balloonText = text; }
+    void SetInfoFlags(DWORD flags) { m_data->dwInfoFlags = flags; }
     void Update();
     // After the shell restarted: the icon is added anew, with the image in force.
     void AddAgain();
     void UpdateBalloon(bool show);
 
-    const NOTIFYICONDATAA& Data() const { return *data_; }
+    const NOTIFYICONDATAA& Data() const { return *m_data; }
     static ShellNotify DefaultShellNotify();
 
 private:
     void ComputeFlags(bool withBalloon);
-    BOOL Notify(DWORD message) { return notify_(message, data_.get()); }
+    BOOL Notify(DWORD message) { return m_notify(message, m_data.get()); }
 
-    std::unique_ptr<NOTIFYICONDATAA> data_;
-    std::string balloonText_;
-    bool visible_ = false;
-    ShellNotify notify_;
+    std::unique_ptr<NOTIFYICONDATAA> m_data;
+    std::string m_balloonText;
+    bool m_visible = false;
+    ShellNotify m_notify;
 };

@@ -8,7 +8,7 @@ VdButtonTx::VdButtonTx(TWinControl* parent) : VdButton(parent, "VdButtonTx") {
 }
 
 void VdButtonTx::SetText(const std::string& text) {
-    caption_ = text;
+    m_caption = text;
     DoRepaint();
 }
 
@@ -23,7 +23,7 @@ void VdButtonTx::SetDisp(int x, int y) {
 }
 
 void VdButtonTx::SetTextBounds(int left, int top, int width, int height) {
-    textBounds = {left, top, left + width, top + height};
+    m_textBounds = {left, top, left + width, top + height};
     DoRepaint();
 }
 
@@ -71,7 +71,7 @@ void VdButtonTx::DoRepaint() {
 }
 
 void VdButtonTx::DrawCaption() {
-    RECT rect = textBounds;
+    RECT rect = m_textBounds;
     if (sunkenPending) {
         sunkenPending = false;
         OffsetRect(&rect, dispX, dispY);
@@ -83,6 +83,6 @@ void VdButtonTx::DrawCaption() {
     canvas.Font.SetColor(GetFontColorOfCurState());
     const UINT format = FWordWrap ? DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOFULLWIDTHCHARBREAK
                                   : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    canvas.DrawText(caption_, rect, format);
+    canvas.DrawText(m_caption, rect, format);
     canvas.Font = previous;
 }

@@ -13,7 +13,7 @@ public:
 
     // Every change repaints the caption.
     TFont Font;
-    const std::string& GetText() const { return caption_; }
+    const std::string& GetText() const { return m_caption; }
     void SetText(const std::string& text);
     VdThreeStateFontColor& FontColors() { return FFontColors; }
     void SetFontColors(const VdThreeStateFontColor& value) { FFontColors.Assign(value); }
@@ -23,7 +23,7 @@ public:
     void SetDisp(int x, int y);
     // The rectangle, in control coordinates, the caption is laid out in.
     void SetTextBounds(int left, int top, int width, int height);
-    const RECT& TextBounds() const { return textBounds; }
+    const RECT& TextBounds() const { return m_textBounds; }
 
     // The caption is centred on the control's whole (raised bitmap's) size.
     void SetBounds(int left, int top, int width, int height) override;
@@ -40,8 +40,8 @@ private:
     int dispX = 2;
     int dispY = 2;
     bool sunkenPending = false;
-    RECT textBounds = {0, 0, 0, 0};
+    RECT m_textBounds = {0, 0, 0, 0};
     VdThreeStateFontColor FFontColors;
     bool FWordWrap = false;
-    std::string caption_;
+    std::string m_caption;
 };

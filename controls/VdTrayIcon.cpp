@@ -27,28 +27,28 @@ DWORD TrayBalloonInfoFlags(int type) {
 }
 
 TsTrayIcon::TsTrayIcon(UINT id, UINT callbackMessage, CsTrayIcon::ShellNotify notify)
-    : taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")),
-      callbackMessage_(callbackMessage),
-      window_([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    : m_taskbarCreated(RegisterWindowMessageA("TaskbarCreated")),
+      m_callbackMessage(callbackMessage),
+      m_window([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           return WindowProc(hwnd, msg, wParam, lParam);
       }),
-      tray_(window_.Handle(), id, callbackMessage, std::move(notify)) {
-    icon_.OnChange = [this] { tray_.Update(); };
-    icon_.SetHandle(Application().Icon());
-    tray_.SetIconHandle(icon_.Handle());
+      m_tray(m_window.Handle(), id, callbackMessage, std::move(notify)) {
+    m_icon.OnChange = [this] { m_tray.Update(); };
+    m_icon.SetHandle(Application().Icon());
+    m_tray.SetIconHandle(m_icon.Handle());
 }
 
 void TsTrayIcon::SetHint(const std::string& text) {
-    tray_.SetTip(text);
-    tray_.Update();
+    m_tray.SetTip(text);
+    m_tray.Update();
 }
 
 void TsTrayIcon::SetIcon(const TIcon& icon) {
-    icon_.OnChange = nullptr;  // the handle is set first, then the shell told once
-    icon_.Assign(icon);
-    icon_.OnChange = [this] { tray_.Update(); };
-    tray_.SetIconHandle(icon_.Handle());
-    tray_.Update();
+    m_icon.OnChange = nullptr;  // the handle is set first, then the shell told once
+    m_icon.Assign(icon);
+    m_icon.OnChange = [this] { m_tray.Update(); };
+    m_tray.SetIconHandle(m_icon.Handle());
+    m_tray.Update();
 }
 
 void TsTrayIcon::Minimize() {
@@ -67,7 +67,7 @@ void TsTrayIcon::Restore() {
 void TsTrayIcon::PopupAt(int x, int y) {
     if (PopupMenu == nullptr) return;
     TForm* main = Application().MainForm();
-    HWND owner = main != nullptr ? main->Handle() : window_.Handle();
+    HWND owner = main != nullptr ? main->Handle() : m_window.Handle();
     SetForegroundWindow(owner);
     TrackPopupMenu(PopupMenu, TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);  // either button chooses an item
     PostMessageA(owner, WM_NULL, 0, 0);  // lets the menu close when the user clicks elsewhere
@@ -83,13 +83,13 @@ void TsTrayIcon::FireMouse(const MouseEvent& event, TMouseButton button, TShiftS
 // Only the shell's notifications carry a mouse message in lParam; every other message that
 // reaches the window is none of the icon's business.
 LRESULT TsTrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+    if (msg == m_taskbarCreated && m_taskbarCreated != 0) {
         // A restarted shell lost our icon: add it again with the image in force.
-        tray_.AddAgain();
+        m_tray.AddAgain();
         return 0;
     }
     if (msg == WM_QUERYENDSESSION) return 1;
-    if (msg == callbackMessage_) OnNotification(static_cast<UINT>(lParam));
+    if (msg == m_callbackMessage) OnNotification(static_cast<UINT>(lParam));
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

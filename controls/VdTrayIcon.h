@@ -24,22 +24,22 @@ public:
     TsTrayIcon& operator=(const TsTrayIcon&) = delete;
 
     void SetHint(const std::string& text);
-    void SetVisible(bool visible) { tray_.SetVisible(visible); }
-    bool Visible() const { return tray_.Visible(); }
+    void SetVisible(bool visible) { m_tray.SetVisible(visible); }
+    bool Visible() const { return m_tray.Visible(); }
     void SetIcon(const TIcon& icon);
-    void SetBalloonIconType(int type) { tray_.SetInfoFlags(TrayBalloonInfoFlags(type)); }
-    void SetBalloonText(const std::string& text) { tray_.SetBalloonText(text); }
+    void SetBalloonIconType(int type) { m_tray.SetInfoFlags(TrayBalloonInfoFlags(type)); }
+    void SetBalloonText(const std::string& text) { m_tray.SetBalloonText(text); }
 
     virtual void Minimize();
     virtual void Restore();
     virtual void Refresh() {}
     virtual void PopupAt(int x, int y);
-    virtual void ShowBalloon() { tray_.UpdateBalloon(true); }
-    virtual void HideBalloon() { tray_.UpdateBalloon(false); }
+    virtual void ShowBalloon() { m_tray.UpdateBalloon(true); }
+    virtual void HideBalloon() { m_tray.UpdateBalloon(false); }
     virtual void SetRestoreOn(uint8_t condition) { RestoreOn = condition; }
 
-    HWND WindowHandle() const { return window_.Handle(); }
-    const CsTrayIcon& Tray() const { return tray_; }
+    HWND WindowHandle() const { return m_window.Handle(); }
+    const CsTrayIcon& Tray() const { return m_tray; }
 
     HMENU PopupMenu = nullptr;
     std::function<void()> OnMinimize;
@@ -57,9 +57,9 @@ private:
     void OnNotification(UINT mouse);
     void FireMouse(const MouseEvent& event, TMouseButton button, TShiftState shift);
 
-    UINT taskbarCreated_;
-    UINT callbackMessage_;  // before the window: it is read from the window's first message on
-    TUtilityWindow window_;
-    CsTrayIcon tray_;
-    TIcon icon_;
+    UINT m_taskbarCreated;
+    UINT m_callbackMessage;  // before the window: it is read from the window's first message on
+    TUtilityWindow m_window;
+    CsTrayIcon m_tray;
+    TIcon m_icon;
 };

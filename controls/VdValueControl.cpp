@@ -2,7 +2,7 @@
 
 VdValueControl::VdValueControl(TWinControl* parent, const char* className, int stateCount)
     : VdCustomControl(parent, className, stateCount, false) {
-    chainedChange = StateBitmap(0).OnChange;
+    m_chainedChange = StateBitmap(0).OnChange;
     for (int i = 0; i < StateCount(); ++i)
         StateBitmap(i).OnChange = [this](TBitmap* sender) { GroupBitmapChanged(sender); };
 }
@@ -11,5 +11,5 @@ VdValueControl::VdValueControl(TWinControl* parent, const char* className, int s
 void VdValueControl::GroupBitmapChanged(TBitmap* sender) {
     const int stand = Substitute(CurrentIndex());
     if (stand != 0 && stand == IndexOfBitmap(sender)) ShowBitmap(CurrentIndex());
-    if (chainedChange) chainedChange(sender);
+    if (m_chainedChange) m_chainedChange(sender);
 }

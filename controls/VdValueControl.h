@@ -29,5 +29,5 @@ protected:
 private:
     void GroupBitmapChanged(TBitmap* sender);
 
-    std::function<void(TBitmap*)> chainedChange;
+    std::function<void(TBitmap*)> m_chainedChange;
 };

@@ -65,7 +65,7 @@ public:
     }
     // Children go before the panels that hold them.
     ~TGalleryForm() override {
-        while (!owned_.empty()) owned_.pop_back();
+        while (!m_owned.empty()) m_owned.pop_back();
     }
 
 private:
@@ -73,7 +73,7 @@ private:
     Control& Make(Args&&... args) {
         auto control = std::make_unique<Control>(std::forward<Args>(args)...);
         Control& made = *control;
-        owned_.push_back(std::move(control));
+        m_owned.push_back(std::move(control));
         return made;
     }
 
@@ -99,16 +99,16 @@ private:
         return button;
     }
 
-    void Report(const std::string& what) { status_->SetCaption(what); }
+    void Report(const std::string& what) { m_status->SetCaption(what); }
 
     // The settings dialog's skin and controls, live.
     void BuildDialog() {
-        skin_.Picture.Bitmap.LoadFromFile(GetResourceFolder() + "setting_bg.bmp");
-        skin_.Picture.Bitmap.SetTransparentColor(clFuchsia);
-        skin_.SetTransparent(true);
-        skin_.SetAutoSize(true);
-        drag_.Attach(this, &skin_);
-        TBitmap& background = skin_.Picture.Bitmap;
+        m_skin.Picture.Bitmap.LoadFromFile(GetResourceFolder() + "setting_bg.bmp");
+        m_skin.Picture.Bitmap.SetTransparentColor(clFuchsia);
+        m_skin.SetTransparent(true);
+        m_skin.SetAutoSize(true);
+        m_drag.Attach(this, &m_skin);
+        TBitmap& background = m_skin.Picture.Bitmap;
         TImage& logo = Make<TImage>(this);
         logo.SetBounds(30, 52, 0, 0);
         BlendPngOver(background, GetResourceFolder() + "turbo_red.png", 30, 52, logo.Picture.Bitmap);
@@ -170,9 +170,9 @@ private:
         grid.Color = kGridColour;
         grid.SetBounds(kGridLeft, 0, ClientWidth - kGridLeft, ClientHeight);
         grid.SetEnabled(false);
-        gridBackground_.SetSize(grid.Width(), grid.Height());
-        gridBackground_.Canvas().Brush.Color = kGridColour;
-        gridBackground_.Canvas().FillRect(RECT{0, 0, grid.Width(), grid.Height()});
+        m_gridBackground.SetSize(grid.Width(), grid.Height());
+        m_gridBackground.Canvas().Brush.Color = kGridColour;
+        m_gridBackground.Canvas().FillRect(RECT{0, 0, grid.Width(), grid.Height()});
 
         static constexpr const char* kLookNames[kLooksPerGroup] = {"raised", "sunken", "focused", "disabled"};
         for (int look = 0; look < kLooksPerGroup; ++look) Text(&grid, kLabelWidth + look * kCellWidth + 20, 12, kLookNames[look], true);
@@ -189,11 +189,11 @@ private:
                  return Place(b, l, t);
              }},
             {"Text button", [this](TPanel& p, int l, int t) -> VdCustomControl& {
-                 return Place(TextButton(&p, gridBackground_, 0, 0, "Apply"), l, t);
+                 return Place(TextButton(&p, m_gridBackground, 0, 0, "Apply"), l, t);
              }},
             {"Arrow button", [this](TPanel& p, int l, int t) -> VdCustomControl& {
                  VdButton& b = Make<VdButton>(&p);
-                 LoadLooks(gridBackground_, b.Appearance(), 0, 0, kArrowLooks);
+                 LoadLooks(m_gridBackground, b.Appearance(), 0, 0, kArrowLooks);
                  return Place(b, l, t);
              }},
             {"Check box", [this](TPanel& p, int l, int t) -> VdCustomControl& { return Box(p, l, t, TCheckBoxState::cbUnchecked); }},
@@ -210,7 +210,7 @@ private:
                 ShowLook(control, look);
             }
         }
-        status_ = &Text(&grid, 8, kGridTop + static_cast<int>(rows.size()) * kCellHeight + 14, "Try the controls on the left.");
+        m_status = &Text(&grid, 8, kGridTop + static_cast<int>(rows.size()) * kCellHeight + 14, "Try the controls on the left.");
     }
 
     // Centred in its cell.
@@ -221,8 +221,8 @@ private:
 
     VdCustomControl& Box(TPanel& grid, int left, int top, TCheckBoxState state) {
         VdCheckBox& box = Make<VdCheckBox>(&grid);
-        LoadLooks(gridBackground_, box.Appearance().Uncheck(), 0, 0, kUncheckedBoxLooks);
-        LoadLooks(gridBackground_, box.Appearance().Check(), 0, 0, kCheckedBoxLooks);
+        LoadLooks(m_gridBackground, box.Appearance().Uncheck(), 0, 0, kUncheckedBoxLooks);
+        LoadLooks(m_gridBackground, box.Appearance().Check(), 0, 0, kCheckedBoxLooks);
         box.SetState(state);
         return Place(box, left, top);
     }
@@ -233,8 +233,8 @@ private:
         cell.Color = kGridColour;
         cell.SetBounds(left, top, kCellWidth, kCellHeight);
         VdRadioButton& radio = Make<VdRadioButton>(&cell);
-        LoadLooks(gridBackground_, radio.Appearance().Uncheck(), 0, 0, kUncheckedRadioLooks);
-        LoadLooks(gridBackground_, radio.Appearance().Check(), 0, 0, kCheckedRadioLooks);
+        LoadLooks(m_gridBackground, radio.Appearance().Uncheck(), 0, 0, kUncheckedRadioLooks);
+        LoadLooks(m_gridBackground, radio.Appearance().Check(), 0, 0, kCheckedRadioLooks);
         radio.SetChecked(checked);
         return Place(radio, 0, 0);
     }
@@ -248,12 +248,12 @@ private:
         }
     }
 
-    TImage skin_{this};
+    TImage m_skin{this};
     // The skin moves the borderless form, as the dialogs' skins do.
-    kiln::TNormalDrag drag_;
-    TBitmap gridBackground_;
-    TLabel* status_ = nullptr;
-    std::vector<std::unique_ptr<TControl>> owned_;
+    kiln::TNormalDrag m_drag;
+    TBitmap m_gridBackground;
+    TLabel* m_status = nullptr;
+    std::vector<std::unique_ptr<TControl>> m_owned;
 };
 
 }  // namespace

@@ -96,9 +96,7 @@ protected:
         if (!action_) {
             engine_ = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll", machine.TurboStatePath());
             lull_ = std::make_unique<LullLib>(TestProgramFolder() + "Lull.dll");
-            enginePort_ = std::make_unique<TurboEngineAdapter>(*engine_);
-            energySaving_ = std::make_unique<EnergySavingAdapter>(*lull_);
-            action_ = std::make_unique<BtnActionTurbo>(*enginePort_, settings, feedback_, *energySaving_, tray, texts_,
+            action_ = std::make_unique<BtnActionTurbo>(*engine_, settings, feedback_, *lull_, tray, texts_,
                                                        [this](DWORD ms) { pauses.push_back(ms); });
             machine.ClearJournal();
         }
@@ -142,8 +140,6 @@ protected:
 private:
     std::unique_ptr<BtnContronLib> engine_;
     std::unique_ptr<LullLib> lull_;
-    std::unique_ptr<TurboEngineAdapter> enginePort_;
-    std::unique_ptr<EnergySavingAdapter> energySaving_;
     FeedbackAdapter feedback_{OsdManipulator::Instance()};
     MultiLangTexts texts_;
     std::unique_ptr<BtnActionTurbo> action_;

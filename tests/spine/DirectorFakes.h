@@ -53,17 +53,17 @@ public:
     ClOcItemValueList& SuspendList() override { return suspendList_; }
     void CaptureCurrent(ClOcItemValueList& list) override { j_.Add("CaptureCurrent"), list = current; }
     void RestoreList(ClOcItemValueList& list) override { j_.Add("RestoreList"), restored = list; }
-    bool IsTurboOn() override { return turboOn; }
-    void FinishForSessionEnd() override { j_.Add("FinishForSessionEnd"); }
+    bool IsTurboOn() const override { return turboOn; }
+    void FinishForEnd() override { j_.Add("FinishForEnd"); }
     void CancelSessionEnd() override { j_.Add("CancelSessionEnd"); }
-    TurboStartup Startup() override { return startup; }
-    std::vector<std::string> ChangedNormal() override { return changedNormal; }
+    TurboStartup Startup() const override { return startup; }
+    const std::vector<std::string>& ChangedNormal() const override { return changedNormal; }
     bool RetryUnreadState() override { return retryReads; }
-    std::vector<std::string> NotTaken() override { return notTaken; }
-    bool StateKnown() override { return true; }
-    uint32_t PresetCount() override { return 0; }
-    bool PresetRaisesFsb(uint32_t) override { return false; }
-    bool ProfileFileUsable(const std::string&) override { return false; }
+    std::vector<std::string> NotTaken() const override { return notTaken; }
+    bool StateKnown() const override { return true; }
+    uint32_t PresetCount() const override { return 0; }
+    bool PresetRaisesFsb(uint32_t) const override { return false; }
+    bool ProfileFileUsable(const std::string&) const override { return false; }
     void ApplyPreset(uint32_t level) override { j_.Add("ApplyPreset(" + std::to_string(level) + ")"); }
     void ApplyProfileFile(const std::string& path) override { j_.Add("ApplyProfileFile:" + path); }
     void RestoreNormal() override { j_.Add("RestoreNormal"); }

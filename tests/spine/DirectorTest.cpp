@@ -211,7 +211,7 @@ TEST_F(DirectorTest, SessionEndFinishesTheEnginesSwitchingAndDropsPressesUntilCa
     director.OnEndSession();
     director.OnButtonPressed();
     director.OnMenuTurbo();
-    EXPECT_EQ(journal.calls, std::vector<std::string>{"FinishForSessionEnd"});
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"FinishForEnd"});
     journal.calls.clear();
     director.OnEndSessionCancelled();
     feedback.animating = true;

@@ -67,16 +67,25 @@ private:
     bool m_breezeThreeSupported = false;
 };
 
-class LullLib {
+// The energy-saving level as a switch asks for it; LullLib implements it, a fake can stand in.
+class EnergySavingPort {
+public:
+    virtual ~EnergySavingPort() = default;
+    virtual bool IsSupported() const = 0;
+    // Only where IsSupported holds; not 0: the energy-saving mode is active.
+    virtual uint32_t GetLevel() const = 0;
+};
+
+class LullLib : public EnergySavingPort {
 public:
     // The DLL beside the program, loaded on first use.
     static LullLib& Instance();
     explicit LullLib(const std::string& path) : m_dll(path) {}
 
     bool IsLoaded() const { return m_dll.IsLoaded(); }
-    bool IsSupported() const { return m_dll.IsSupported(); }
+    bool IsSupported() const override { return m_dll.IsSupported(); }
     // Only where IsSupported holds; 0 when the read fails. Not 0: the energy-saving mode is active.
-    uint32_t GetLevel() const;
+    uint32_t GetLevel() const override;
     bool GetPowerButtonSetting(uint32_t& action, uint32_t& eventCode) const {
         return m_dll.GetPowerButtonSetting(action, eventCode);
     }
