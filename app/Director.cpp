@@ -123,8 +123,10 @@ void Director::OnEndSessionCancelled() {
 }
 
 // The 5 s check also tries a saved turbo state again that could not be read so far.
+// A switch under way holds the engine through its writes and the service's answer: an unread
+// state is tried again at a later check rather than keep this thread, and the program, waiting.
 void Director::CheckPowerButtonConfig() {
-    if (m_ports.engine->RetryUnreadState()) ShowStartupState();
+    if (!m_ports.feedback->IsAnimating() && m_ports.engine->RetryUnreadState()) ShowStartupState();
     if (!m_ports.powerButton->DetectAlteredConfig()) return;
     m_ports.mainWindow->EnableCheckTimer(false);
     m_ports.powerButton->SetPowerButtonDisabled(true);

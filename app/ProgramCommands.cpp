@@ -66,7 +66,9 @@ ProgramStatus ReadProgramStatus() {
     s.statusWindow = settings.GetStatusEnabled();
     s.switching = OsdManipulator::Instance().IsAnimating();
     s.items = ReadPrimaryItems();
-    s.notTaken = engine.NotTaken();
+    // A switch holds the engine through its writes and the service's answer (up to 10 s) while
+    // it makes this list anew: the status does not wait for it.
+    if (!s.switching) s.notTaken = engine.NotTaken();
     return s;
 }
 

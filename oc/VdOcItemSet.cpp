@@ -5,7 +5,7 @@
 
 #include "kiln/KilnAssert.h"
 #include "kiln/veld/Source/BiosInterface.h"
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 
 namespace {
 

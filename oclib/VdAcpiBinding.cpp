@@ -7,7 +7,7 @@
 
 #include "component/DynamicLink.h"
 #include "component/ExeFolder.h"
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 
 namespace {
 

@@ -21,6 +21,10 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 bool ReplaceFile(const std::string& path, const std::string& text);
 bool AppendToFile(const std::string& path, const std::string& text);
 
+// The ACPI stand-in takes this lock around every item write: a test that holds it keeps another
+// process's switch under way at its first write for as long as it checks what happens meanwhile.
+constexpr char kBoardWriteGate[] = "VdAcpiBoardWriteGate";
+
 // Held for the life of the object; an abandoned lock is taken over.
 class NamedLock {
 public:

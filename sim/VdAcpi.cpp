@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 #include "sim/AcpiPackage.h"
 #include "sim/GuardedExport.h"
 #include "sim/SimFiles.h"
@@ -89,6 +89,7 @@ int32_t VDACPI_API AcpiInitialize(void) {
 
 int32_t VDACPI_API AcpiSetItemValue(uint32_t id, uint32_t value, uint32_t mode) {
     return Guarded([=] {
+        const simfiles::NamedLock gate(simfiles::kBoardWriteGate);
         BoardSession session;
         if (!session.Loaded()) return false;
         const bool accepted = session.Board().Write(id, value, mode) && session.SaveState();

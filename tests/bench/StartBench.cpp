@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/RealInput.h"
+
 namespace {
 
 constexpr DWORD kWaitMs = 20000;
@@ -104,28 +106,17 @@ bool OnlyIconCentre(POINT& centre) {
     return true;
 }
 
-void Mouse(DWORD flags, POINT at = {}) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        // Absolute coordinates run from 0 to 65535 over the primary screen.
-        input.mi.dx = LONG((at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
-        input.mi.dy = LONG((at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
-    }
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
 // The pointer is moved first and the button pressed once the system has it there.
 void MoveTo(POINT at) {
-    Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
+    realinput::MouseTo(at.x, at.y);
     POINT now = {};
     for (DWORD waited = 0; waited < kWaitMs && GetCursorPos(&now) && (now.x != at.x || now.y != at.y); waited += 5) Sleep(5);
 }
 
+// The button events carry the hand's position, so a loaded machine cannot put them elsewhere.
 void Click() {
-    Mouse(MOUSEEVENTF_LEFTDOWN);
-    Mouse(MOUSEEVENTF_LEFTUP);
+    realinput::LeftButton(true);
+    realinput::LeftButton(false);
 }
 
 BOOL CALLBACK CountVisible(HWND child, LPARAM count) {

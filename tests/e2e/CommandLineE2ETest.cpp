@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "app/CommandServer.h"
+#include "support/BoardWriteHold.h"
 #include "support/SchemeStandIn.h"
 #include "support/SysCtrlService.h"
 #include "support/VantorProcess.h"
@@ -246,10 +247,14 @@ TEST_F(CommandLine, TurboAndStatusInTheTurboRole) {
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.out, "Turbo is already on.\r\n");
 
-    // Begun without waiting: everything else is refused until the switch is over.
+    // Begun without waiting, its display faded, and held at its first write for as long as the
+    // commands take: everything else is refused until the switch is over, and the status says
+    // at once that it is under way.
+    BoardWriteHold hold;
     const CommandRun off = RunVantor("/turbo off /nowait");
     EXPECT_EQ(off.code, 0) << off.err;
     EXPECT_EQ(off.out, "Switching turbo off.\r\n");
+    ASSERT_TRUE(Eventually([] { return !IsWindowVisible(FindWindowA("TOsdForm", nullptr)); }, 20000));
     const CommandRun during = RunVantor("/turbo toggle");
     EXPECT_EQ(during.code, 3);
     EXPECT_EQ(during.out, "");
@@ -257,6 +262,9 @@ TEST_F(CommandLine, TurboAndStatusInTheTurboRole) {
     const CommandRun statusDuring = RunVantor("/status");
     EXPECT_EQ(statusDuring.code, 0);
     EXPECT_TRUE(Has(statusDuring.out, "Switch under way: yes\r\n")) << statusDuring.out;
+    EXPECT_TRUE(Has(statusDuring.out, "Turbo: on\r\n")) << statusDuring.out;
+    EXPECT_EQ(Values(), (std::vector<uint32_t>{110, 30, 2, 3})) << "nothing written while held";
+    hold.Release();
     ASSERT_TRUE(Eventually([&] { return service.Requests().size() == 2; }));
     EXPECT_TRUE(Eventually([&] { return Has(RunVantor("/status").out, "Switch under way: no"); }));
     EXPECT_EQ(Values(), normal);

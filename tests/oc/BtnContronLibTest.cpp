@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "component/Handles.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 #include "oc/BtnContronLib.h"
 #include "oc/ClOcItemProfile.h"
 #include "oc/ClOcProfileFormat.h"
 #include "oc/OcSettings.h"
 #include "oc/TurboStateFile.h"
-#include "oc/VdAcpi.h"
 #include "oc/VdOcItemSet.h"
 #include "support/BroadcastRecorder.h"
 #include "support/DebugOutput.h"

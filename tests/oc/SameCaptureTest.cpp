@@ -9,8 +9,8 @@
 
 #include "component/DynamicLink.h"
 #include "component/Handles.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 #include "oc/BtnContronLib.h"
-#include "oc/VdAcpi.h"
 #include "oclib/LibraryTestSupport.h"
 #include "support/VirtualMachine.h"
 

@@ -35,7 +35,8 @@ ordinals=$(awk '/Export Address Table --/ {t=1; next} t && /^$/ {t=0} t && /Expo
 
 # No static import of VdAcpi.dll: the loader would look for it through the calling program's search
 # order. The library loads the copy beside itself by full path (LoadLibraryExA) and calls ordinals
-# 1 2 3 5 6 7 9 10 11 13 of it (oc/VdAcpi.h); cloclib_dll_test shows which copy it reaches.
+# 1 2 3 5 6 7 9 10 11 13 of it (kiln/veld/Source/VdAcpiExports.h); cloclib_dll_test shows which
+# copy it reaches.
 dlls=$(awk '/DLL Name:/ {print $3}' <<<"$dump")
 if grep -qix 'VdAcpi.dll' <<<"$dlls"; then echo "ClOcLib.dll imports VdAcpi.dll: the caller's search order would find it"; fail=1; fi
 # Import lines: "<vma> <hint> <name>".

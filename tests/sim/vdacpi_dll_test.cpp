@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "component/Handles.h"
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 #include "sim/AcpiPackage.h"
 #include "support/WineBoard.h"
 

@@ -298,29 +298,40 @@ TEST_F(DirectorTest, CalderAtResumeDropsTheSavedValues) {
 TEST_F(DirectorTest, UnchangedPowerButtonRaisesNoWarning) {
     Director director = MakeDirector();
     director.CheckPowerButtonConfig();
-    EXPECT_EQ(journal.calls, std::vector<std::string>{"DetectAlteredConfig"});
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"IsAnimating", "DetectAlteredConfig"}));
 }
 
 // A saved state read at last at a 5 s check shows as it would have at the start; until then the
-// check shows nothing of it.
+// check shows nothing of it, and while a switch (which holds the engine) is under way the check
+// does not try.
 TEST_F(DirectorTest, TheCheckShowsASavedStateReadAtLast) {
+    const struct {
+        bool readable, animating;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {false, false, {"IsAnimating", "DetectAlteredConfig"}},
+        {true, true, {"IsAnimating", "DetectAlteredConfig"}},
+        {true, false, {"IsAnimating", "SetTrayState(1)", "ShowStatus", "DetectAlteredConfig"}},
+    };
     Director director = MakeDirector();
     engine.startup = TurboStartup::ResumedTurbo;
-    director.CheckPowerButtonConfig();
-    EXPECT_EQ(journal.calls, std::vector<std::string>{"DetectAlteredConfig"});
-    journal.calls.clear();
-    engine.retryReads = true;
-    director.CheckPowerButtonConfig();
-    EXPECT_EQ(journal.calls, (std::vector<std::string>{"SetTrayState(1)", "ShowStatus", "DetectAlteredConfig"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.readable ? "readable" : "unreadable") + (c.animating ? ", animating" : ""));
+        journal.calls.clear();
+        engine.retryReads = c.readable;
+        feedback.animating = c.animating;
+        director.CheckPowerButtonConfig();
+        EXPECT_EQ(journal.calls, c.calls);
+    }
 }
 
 TEST_F(DirectorTest, AlteredPowerButtonWarnsWithTheTimerPaused) {
     Director director = MakeDirector();
     power.altered = true;
     director.CheckPowerButtonConfig();
-    const std::vector<std::string> expected = {"DetectAlteredConfig", "EnableCheckTimer(0)", "SetPowerButtonDisabled(1)",
-                                               "Setting.Load", "ShowWarning:text of PowBtnConfigAltered",
-                                               "EnableCheckTimer(1)"};
+    const std::vector<std::string> expected = {"IsAnimating", "DetectAlteredConfig", "EnableCheckTimer(0)",
+                                               "SetPowerButtonDisabled(1)", "Setting.Load",
+                                               "ShowWarning:text of PowBtnConfigAltered", "EnableCheckTimer(1)"};
     EXPECT_EQ(journal.calls, expected);
 }
 

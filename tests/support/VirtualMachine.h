@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 
 class VirtualMachine : public BoardFiles {
 public:

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "kiln/KilnAssert.h"
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "kiln/veld/Source/BiosInterface.h"
-#include "oc/VdAcpi.h"
+#include "kiln/veld/Source/VdAcpiExports.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The board maker's ACPI interface DLL, reached by ordinal (the numbers below, as VdAcpi.def
 // beside this header exports them; vdacpi_release_ordinals checks both agree). Packages are opaque blocks in caller buffers of
-// 4096 bytes; BOOL results count on bit 0 only.
+// 4096 bytes; BOOL results count on bit 0 only. Declared here, beneath the item model that wraps
+// the DLL: every user of it lies above, and the virtual board's stand-in only plays it.
 #include <cstdint>
 
 #ifdef _WIN32
