@@ -67,17 +67,17 @@ StatusLayout& StatusLayout::Instance() {
 void StatusLayout::Initialize() {
     TBitmap& background = g_StatusForm->Background.Picture.Bitmap;
     LoadSkinPng(GetResourceFolder() + "turbo_mode.png", background);
-    maker_.SetClickThrough(true);
-    maker_.SetUsePerPixelAlpha(true);
-    maker_.Apply(g_StatusForm, background);
+    m_maker.SetClickThrough(true);
+    m_maker.SetUsePerPixelAlpha(true);
+    m_maker.Apply(g_StatusForm, background);
     SetClientSize(*g_StatusForm, background.Width(), background.Height());
 }
 
 void StatusLayout::Push(std::uint8_t alpha) {
-    alpha_ = alpha;
-    maker_.SetUseConstantAlpha(true);
-    maker_.SetAlpha(alpha);
-    maker_.Apply(g_StatusForm, g_StatusForm->Background.Picture.Bitmap);
+    m_alpha = alpha;
+    m_maker.SetUseConstantAlpha(true);
+    m_maker.SetAlpha(alpha);
+    m_maker.Apply(g_StatusForm, g_StatusForm->Background.Picture.Bitmap);
 }
 
 void StatusLayout::Show(std::uint8_t alpha) {
@@ -97,10 +97,10 @@ OsdLayout& OsdLayout::Instance() {
 }
 
 void OsdLayout::Initialize() {
-    maker_ = std::make_unique<kiln::TPerPixelLayeredWindowMaker>();
-    maker_->SetUseConstantAlpha(true);
-    maker_->SetClickThrough(false);
-    maker_->SetUsePerPixelAlpha(true);
+    m_maker = std::make_unique<kiln::TPerPixelLayeredWindowMaker>();
+    m_maker->SetUseConstantAlpha(true);
+    m_maker->SetClickThrough(false);
+    m_maker->SetUsePerPixelAlpha(true);
     const std::string folder = GetResourceFolder();
     const ImageSize warning = ReadSkinPngSize(folder + kOsdImageFiles[osdWarning]);
     RequireImageSize(folder + kOsdImageFiles[osdWarning], warning.width, warning.height, kWarningText.right, kWarningText.bottom, false);
@@ -108,17 +108,17 @@ void OsdLayout::Initialize() {
         const ImageSize size = ReadSkinPngSize(folder + kOsdImageFiles[i]);
         RequireImageSize(folder + kOsdImageFiles[i], size.width, size.height, warning.width, warning.height, true);
     }
-    width_ = warning.width;
-    height_ = warning.height;
+    m_width = warning.width;
+    m_height = warning.height;
     g_OsdForm->Background.Picture.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    SetClientSize(*g_OsdForm, width_, height_);
+    SetClientSize(*g_OsdForm, m_width, m_height);
 }
 
 // The file is read again: it must still be the image the window was sized for.
 void OsdLayout::LoadImage(OsdImage index, TBitmap& image) const {
     const std::string path = GetResourceFolder() + kOsdImageFiles[index];
     LoadSkinPng(path, image);
-    RequireImageSize(path, image, width_, height_, true);
+    RequireImageSize(path, image, m_width, m_height, true);
     if (index == osdWarning) DrawWarningTexts(image);
 }
 
@@ -145,19 +145,19 @@ void OsdLayout::Show(OsdImage index) {
         image.SetSize(0, 0);
         throw;
     }
-    alpha_ = 255;
-    maker_->SetAlpha(255);
+    m_alpha = 255;
+    m_maker->SetAlpha(255);
     MoveTo(form, (GetSystemMetrics(SM_CXSCREEN) - form.ClientWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - form.ClientHeight) / 2);
-    shown_ = index;
-    maker_->Apply(&form, image);
+    m_shown = index;
+    m_maker->Apply(&form, image);
     ShowOnTop(form);
 }
 
 void OsdLayout::SetAlpha(std::uint8_t alpha) {
-    alpha_ = alpha;
-    maker_->SetUseConstantAlpha(true);
-    maker_->SetAlpha(alpha);
-    maker_->Apply(g_OsdForm, g_OsdForm->Background.Picture.Bitmap);
+    m_alpha = alpha;
+    m_maker->SetUseConstantAlpha(true);
+    m_maker->SetAlpha(alpha);
+    m_maker->Apply(g_OsdForm, g_OsdForm->Background.Picture.Bitmap);
 }
 
 void OsdLayout::Hide() {

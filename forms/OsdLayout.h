@@ -28,14 +28,14 @@ public:
     void SetAlpha(std::uint8_t alpha);
     void Hide();
     // The opacity last pushed.
-    std::uint8_t Alpha() const { return alpha_; }
+    std::uint8_t Alpha() const { return m_alpha; }
 
 private:
     StatusLayout() = default;
     void Push(std::uint8_t alpha);
 
-    kiln::TPerPixelLayeredWindowMaker maker_;
-    std::uint8_t alpha_ = 0;
+    kiln::TPerPixelLayeredWindowMaker m_maker;
+    std::uint8_t m_alpha = 0;
 };
 
 class OsdLayout {
@@ -52,18 +52,18 @@ public:
     void SetAlpha(std::uint8_t alpha);
     // Hides the display and lets its image go.
     void Hide();
-    std::uint8_t Alpha() const { return alpha_; }
+    std::uint8_t Alpha() const { return m_alpha; }
     // The image Show last put up.
-    OsdImage Shown() const { return shown_; }
+    OsdImage Shown() const { return m_shown; }
 
 private:
     OsdLayout() = default;
     void LoadImage(OsdImage index, TBitmap& image) const;
     static void DrawWarningTexts(TBitmap& warning);
 
-    std::unique_ptr<kiln::TPerPixelLayeredWindowMaker> maker_;
+    std::unique_ptr<kiln::TPerPixelLayeredWindowMaker> m_maker;
     // The warning's, which the other two must have.
-    int width_ = 0, height_ = 0;
-    std::uint8_t alpha_ = 0;
-    OsdImage shown_ = osdWarning;
+    int m_width = 0, m_height = 0;
+    std::uint8_t m_alpha = 0;
+    OsdImage m_shown = osdWarning;
 };

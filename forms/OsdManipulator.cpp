@@ -58,15 +58,15 @@ private:
 // Held for one fade only, since a finer period costs the whole system power.
 class FadeTimerResolution {
 public:
-    FadeTimerResolution() : raised_(FadeClock::Instance().RaisePeriod()) {}
+    FadeTimerResolution() : m_raised(FadeClock::Instance().RaisePeriod()) {}
     ~FadeTimerResolution() {
-        if (raised_) FadeClock::Instance().RestorePeriod();
+        if (m_raised) FadeClock::Instance().RestorePeriod();
     }
     FadeTimerResolution(const FadeTimerResolution&) = delete;
     FadeTimerResolution& operator=(const FadeTimerResolution&) = delete;
 
 private:
-    bool raised_;
+    bool m_raised;
 };
 
 // Clears the busy flag however the thread leaves its work.

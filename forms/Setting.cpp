@@ -39,7 +39,7 @@ TSettingForm::TSettingForm()
 }
 
 TSettingForm::~TSettingForm() {
-    if (skinMade_) flicker.Detach();
+    if (m_skinMade) m_flicker.Detach();
     g_SettingForm = nullptr;
 }
 
@@ -50,29 +50,29 @@ void TSettingForm::MakeContents() {
 }
 
 void TSettingForm::MakeSkin() {
-    if (skinMade_) return;
+    if (m_skinMade) return;
     BkSave.Picture.Bitmap.LoadFromFile(GetResourceFolder() + kSkinFile);
     Background.Picture.Bitmap.Assign(BkSave.Picture.Bitmap);
-    layeredMaker.SetAlphaEnabled(true);
-    layeredMaker.SetAlpha(0);
-    layeredMaker.Attach(&Background);
-    flicker.Attach(this);
-    skinMade_ = true;
+    m_layeredMaker.SetAlphaEnabled(true);
+    m_layeredMaker.SetAlpha(0);
+    m_layeredMaker.Attach(&Background);
+    m_flicker.Attach(this);
+    m_skinMade = true;
 }
 
 bool TSettingForm::MakeNextPiece() {
-    if (contentsMade_) return false;
+    if (m_contentsMade) return false;
     MakeSkin();
-    if (!sharedImages_) sharedImages_ = std::make_unique<PngLoadCache>();
+    if (!m_sharedImages) m_sharedImages = std::make_unique<PngLoadCache>();
     try {
-        MakePiece(nextPiece_);
+        MakePiece(m_nextPiece);
     } catch (...) {
-        sharedImages_.reset();
+        m_sharedImages.reset();
         throw;
     }
-    if (++nextPiece_ < kPieces) return true;
-    sharedImages_.reset();
-    contentsMade_ = true;
+    if (++m_nextPiece < kPieces) return true;
+    m_sharedImages.reset();
+    m_contentsMade = true;
     return false;
 }
 

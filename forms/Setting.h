@@ -39,7 +39,7 @@ public:
     bool MakeNextPiece();
     // The controls' bitmaps, the layout's pieces, the logo, the shadow's image, the control windows.
     static constexpr size_t kPieces = 7;
-    bool ContentsMade() const { return contentsMade_; }
+    bool ContentsMade() const { return m_contentsMade; }
     // The whole skin the controls are blended over: the copy the animations draw from while it is
     // held, otherwise the dialog's own.
     TBitmap& WholeSkin();
@@ -74,12 +74,12 @@ public:
     std::unique_ptr<AdvComboBox> ProfileBox;
     std::array<std::unique_ptr<VdLabel>, 3> Captions;
 
-    kiln::TLayeredFormMaker& LayeredMaker() { return layeredMaker; }
+    kiln::TLayeredFormMaker& LayeredMaker() { return m_layeredMaker; }
 
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    bool ChildHandlesWithParent() const override { return contentsMade_; }
+    bool ChildHandlesWithParent() const override { return m_contentsMade; }
 
 private:
     void SetDesignedProperties();
@@ -87,14 +87,14 @@ private:
     void LoadControlSkins();
     void SetTitleFont(TLabel& title, int left, int tag);
 
-    bool skinMade_ = false;
-    bool contentsMade_ = false;
-    size_t nextPiece_ = 0;
+    bool m_skinMade = false;
+    bool m_contentsMade = false;
+    size_t m_nextPiece = 0;
     // The controls share a few PNG files: each is decoded once while the pieces are made.
-    std::unique_ptr<PngLoadCache> sharedImages_;
+    std::unique_ptr<PngLoadCache> m_sharedImages;
 
-    kiln::TLayeredFormMaker layeredMaker;
-    kiln::FlickerEliminator flicker;
+    kiln::TLayeredFormMaker m_layeredMaker;
+    kiln::FlickerEliminator m_flicker;
 };
 
 extern TSettingForm* g_SettingForm;

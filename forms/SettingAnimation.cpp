@@ -56,10 +56,10 @@ const char* LogoFileName(int index) { return kLogoNames[index]; }
 std::function<void(const Step&)> TLayoutExpandThread::OnStep;
 
 TLayoutExpandThread::TLayoutExpandThread(TBitmap& background, bool expand)
-    : TThread(true), background_(background), expand_(expand ? 1 : 0) {}
+    : TThread(true), m_background(background), m_expand(expand ? 1 : 0) {}
 
 void TLayoutExpandThread::Execute() {
-    if (expand_ != 0)
+    if (m_expand != 0)
         Expand();
     else
         Collapse();
@@ -67,21 +67,21 @@ void TLayoutExpandThread::Execute() {
 }
 
 void TLayoutExpandThread::Expand() {
-    row_ = kTitleRows;
-    previousRow_ = 0;
-    alpha_ = 0;
+    m_row = kTitleRows;
+    m_previousRow = 0;
+    m_alpha = 0;
     Run(&TLayoutExpandThread::DrawRows);
-    for (alpha_ = 0; alpha_ <= 250 && !Terminated(); alpha_ += kFadeInStep) {
+    for (m_alpha = 0; m_alpha <= 250 && !Terminated(); m_alpha += kFadeInStep) {
         Run(&TLayoutExpandThread::SetAlpha);
         Pause(kFadeInMs);
     }
-    alpha_ = 255;
+    m_alpha = 255;
     Run(&TLayoutExpandThread::SetAlpha);
-    for (row_ = kTitleRows + kRowStep; row_ < kBottomBandTop; row_ += kRowStep) {
+    for (m_row = kTitleRows + kRowStep; m_row < kBottomBandTop; m_row += kRowStep) {
         Run(&TLayoutExpandThread::DrawRows);
-        previousRow_ = row_;
+        m_previousRow = m_row;
     }
-    row_ = kBottomBandTop;
+    m_row = kBottomBandTop;
     Run(&TLayoutExpandThread::DrawRows);
     while (RunBetweenSteps()) {
     }
@@ -91,7 +91,7 @@ void TLayoutExpandThread::Expand() {
 // The GUI thread's work comes out of the pause, so the fade keeps its pace.
 void TLayoutExpandThread::Pause(DWORD ms) {
     const DWORD start = GetTickCount();
-    if (alpha_ > 0) RunBetweenSteps();
+    if (m_alpha > 0) RunBetweenSteps();
     const DWORD spent = GetTickCount() - start;
     if (spent < ms) Sleep(ms - spent);
 }
@@ -106,18 +106,19 @@ bool TLayoutExpandThread::RunBetweenSteps() {
 
 void TLayoutExpandThread::Collapse() {
     Run(&TLayoutExpandThread::HideControls);
-    row_ = kBottomBandTop;
-    previousRow_ = 0;
-    alpha_ = 255;
+    m_row = kBottomBandTop;
+    m_previousRow = 0;
+    m_alpha = 255;
     Run(&TLayoutExpandThread::DrawRows);
-    for (row_ = kBottomBandTop - kRowStep; row_ >= kTitleRows; row_ -= kRowStep) Run(&TLayoutExpandThread::DrawBottom);
-    row_ = kTitleRows;
+    for (m_row = kBottomBandTop - kRowStep; m_row >= kTitleRows; m_row -= kRowStep)
+        Run(&TLayoutExpandThread::DrawBottom);
+    m_row = kTitleRows;
     Run(&TLayoutExpandThread::DrawBottom);
-    for (alpha_ = 255; alpha_ >= 0 && !Terminated(); alpha_ -= kFadeInStep) {
+    for (m_alpha = 255; m_alpha >= 0 && !Terminated(); m_alpha -= kFadeInStep) {
         Run(&TLayoutExpandThread::SetAlpha);
         Sleep(kFadeOutMs);
     }
-    alpha_ = 0;
+    m_alpha = 0;
     Run(&TLayoutExpandThread::SetAlpha);
 }
 
@@ -129,11 +130,11 @@ void TLayoutExpandThread::Run(void (TLayoutExpandThread::*step)()) {
 void TLayoutExpandThread::DrawRows() {
     TBitmap& skin = g_SettingForm->BkSave.Picture.Bitmap;
     const int width = skin.Width();
-    if (row_ > previousRow_) {
-        const RECT rows = {0, previousRow_, width, row_};
-        background_.Canvas().CopyRect(rows, skin.Canvas(), rows);
+    if (m_row > m_previousRow) {
+        const RECT rows = {0, m_previousRow, width, m_row};
+        m_background.Canvas().CopyRect(rows, skin.Canvas(), rows);
     }
-    Report({StepKind::DrawRows, row_, previousRow_, alpha_}, OnStep);
+    Report({StepKind::DrawRows, m_row, m_previousRow, m_alpha}, OnStep);
     DrawBottom();
 }
 
@@ -143,34 +144,34 @@ void TLayoutExpandThread::DrawBottom() {
     const int height = skin.Height();
     const int bandHeight = height - kBottomBandTop;
     const RECT band = {0, kBottomBandTop, width, height};
-    const RECT target = {0, row_, width, row_ + bandHeight};
-    background_.Canvas().CopyRect(target, skin.Canvas(), band);
-    if (row_ + bandHeight < height) {
-        background_.Canvas().Brush.Color = kTransparentKey;
-        background_.Canvas().FillRect({0, row_ + bandHeight, width, height});
+    const RECT target = {0, m_row, width, m_row + bandHeight};
+    m_background.Canvas().CopyRect(target, skin.Canvas(), band);
+    if (m_row + bandHeight < height) {
+        m_background.Canvas().Brush.Color = kTransparentKey;
+        m_background.Canvas().FillRect({0, m_row + bandHeight, width, height});
     }
-    background_.Changed();
+    m_background.Changed();
     UpdateWindow(g_SettingForm->Handle());
-    Report({StepKind::DrawBottom, row_, previousRow_, alpha_}, OnStep);
+    Report({StepKind::DrawBottom, m_row, m_previousRow, m_alpha}, OnStep);
 }
 
 void TLayoutExpandThread::SetAlpha() {
-    const auto alpha = static_cast<std::uint8_t>(alpha_);
+    const auto alpha = static_cast<std::uint8_t>(m_alpha);
     g_SettingForm->LayeredMaker().SetAlpha(alpha);
     g_SettingForm->LayeredMaker().Update();
     if (g_SettingShadowForm != nullptr) g_SettingShadowForm->SetOpacity(alpha);
-    Report({StepKind::SetAlpha, row_, previousRow_, alpha_}, OnStep);
+    Report({StepKind::SetAlpha, m_row, m_previousRow, m_alpha}, OnStep);
 }
 
 void TLayoutExpandThread::ShowControls() {
     SettingLayout::Instance().ShowControls();
-    Report({StepKind::ShowControls, row_, previousRow_, alpha_}, OnStep);
+    Report({StepKind::ShowControls, m_row, m_previousRow, m_alpha}, OnStep);
 }
 
 void TLayoutExpandThread::HideControls() {
     SettingLayout::Instance().HideControls();
     if (g_SettingShadowForm != nullptr) g_SettingShadowForm->Hide();
-    Report({StepKind::HideControls, row_, previousRow_, alpha_}, OnStep);
+    Report({StepKind::HideControls, m_row, m_previousRow, m_alpha}, OnStep);
 }
 
 // --- logo cross-fade ---
@@ -178,8 +179,8 @@ void TLayoutExpandThread::HideControls() {
 std::function<void(const Step&)> TLogoChangeThread::OnStep;
 
 TLogoChangeThread::TLogoChangeThread(const std::string& folder, int oldIndex, int newIndex)
-    : TThread(true), folder_(folder), oldIndex_(oldIndex), newIndex_(newIndex) {
-    work_.SetPixelFormat(TPixelFormat::pf32bit);
+    : TThread(true), m_folder(folder), m_oldIndex(oldIndex), m_newIndex(newIndex) {
+    m_work.SetPixelFormat(TPixelFormat::pf32bit);
 }
 
 void TLogoChangeThread::Execute() {
@@ -187,24 +188,24 @@ void TLogoChangeThread::Execute() {
         auto newLogo = std::make_unique<TBitmap>();
         auto frame = std::make_unique<TBitmap>();
         TBitmap oldLogo;
-        LoadPng(folder_ + LogoFileName(newIndex_), *newLogo);
-        LoadPng(folder_ + LogoFileName(oldIndex_), oldLogo);
-        newLogo_ = newLogo.get();
-        frame_ = frame.get();
+        LoadPng(m_folder + LogoFileName(m_newIndex), *newLogo);
+        LoadPng(m_folder + LogoFileName(m_oldIndex), oldLogo);
+        m_newLogo = newLogo.get();
+        m_frame = frame.get();
         PlayFrames(oldLogo);
     } catch (const std::exception& e) {
         // A logo that cannot be loaded ends the cross-fade; the dialog must not stay disabled.
         OutputDebugStringA((std::string("Logo cross-fade: ") + e.what() + "\r\n").c_str());
     }
-    newLogo_ = nullptr;
-    frame_ = nullptr;
+    m_newLogo = nullptr;
+    m_frame = nullptr;
     if (OnFinished) OnFinished(0);
 }
 
 void TLogoChangeThread::PlayFrames(TBitmap& oldLogo) {
     for (int i = 0; i < kLogoFrames && !Terminated(); ++i) {
-        frame_->Assign(*newLogo_);
-        kiln::BlendBitmap(oldLogo, *frame_, LogoOpacity(i));
+        m_frame->Assign(*m_newLogo);
+        kiln::BlendBitmap(oldLogo, *m_frame, LogoOpacity(i));
         const int opacity = LogoOpacity(i);
         Synchronize([this, opacity] {
             ShowFrame();
@@ -216,8 +217,8 @@ void TLogoChangeThread::PlayFrames(TBitmap& oldLogo) {
 
 void TLogoChangeThread::ShowFrame() {
     TImage& logo = g_SettingForm->PowerLogo;
-    const RECT under = {logo.Left(), logo.Top(), logo.Left() + frame_->Width(), logo.Top() + frame_->Height()};
-    kiln::CopyCanvasRect(g_SettingForm->Background.Picture.Bitmap.Canvas(), work_, under);
-    kiln::AlphaBlendBitmap(*frame_, work_, 255);
-    logo.Picture.Bitmap.Assign(work_);
+    const RECT under = {logo.Left(), logo.Top(), logo.Left() + m_frame->Width(), logo.Top() + m_frame->Height()};
+    kiln::CopyCanvasRect(g_SettingForm->Background.Picture.Bitmap.Canvas(), m_work, under);
+    kiln::AlphaBlendBitmap(*m_frame, m_work, 255);
+    logo.Picture.Bitmap.Assign(m_work);
 }

@@ -73,11 +73,11 @@ private:
     void ShowControls();
     void HideControls();
 
-    TBitmap& background_;
-    std::int32_t row_ = 0;
-    std::int32_t previousRow_ = 0;
-    std::int32_t expand_;
-    std::int32_t alpha_ = 0;
+    TBitmap& m_background;
+    std::int32_t m_row = 0;
+    std::int32_t m_previousRow = 0;
+    std::int32_t m_expand;
+    std::int32_t m_alpha = 0;
 };
 
 using TFinishedEvent = std::function<void(int)>;
@@ -98,12 +98,12 @@ private:
     void PlayFrames(TBitmap& oldLogo);
     void ShowFrame();
 
-    std::string folder_;
-    std::int32_t oldIndex_;
-    std::int32_t newIndex_;
-    TBitmap work_;
-    TBitmap* newLogo_ = nullptr;
-    TBitmap* frame_ = nullptr;
+    std::string m_folder;
+    std::int32_t m_oldIndex;
+    std::int32_t m_newIndex;
+    TBitmap m_work;
+    TBitmap* m_newLogo = nullptr;
+    TBitmap* m_frame = nullptr;
 };
 
 // The logo file of a role, in the resource folder.

@@ -62,19 +62,19 @@ SettingManipulator& SettingManipulator::Instance() {
 SettingManipulator::SettingManipulator() { SettingAnimationEvent(); }
 
 void SettingManipulator::Initialize(SettingsStore& store, std::function<void()> refreshAction) {
-    store_ = &store;
-    refreshAction_ = std::move(refreshAction);
-    radios_ = {&g_SettingForm->RadioPower, &g_SettingForm->RadioTurbo};
+    m_store = &store;
+    m_refreshAction = std::move(refreshAction);
+    m_radios = {&g_SettingForm->RadioPower, &g_SettingForm->RadioTurbo};
     Load();
     Connect();
 }
 
 void SettingManipulator::Connect() {
     TSettingForm& form = *g_SettingForm;
-    for (VdRadioButton* radio : radios_) radio->OnClick = [this](TControl* sender) { SelectRole(sender->Tag); };
+    for (VdRadioButton* radio : m_radios) radio->OnClick = [this](TControl* sender) { SelectRole(sender->Tag); };
     for (TLabel* title : {&form.PowerTitle, &form.TurboTitle})
         title->OnClick = [this](TControl* sender) {
-            radios_[static_cast<size_t>(sender->Tag)]->SetChecked(true);
+            m_radios[static_cast<size_t>(sender->Tag)]->SetChecked(true);
             SelectRole(sender->Tag);
         };
     for (TLabel* title : {&form.OsdTitle, &form.StatusTitle})
@@ -90,12 +90,12 @@ void SettingManipulator::Connect() {
 void SettingManipulator::Load() {
     TSettingForm& form = *g_SettingForm;
     if (!form.ContentsMade()) return;
-    const int role = store_->GetButtonAction() == 1 ? 1 : 0;
-    radios_[static_cast<size_t>(role)]->SetChecked(true);
+    const int role = m_store->GetButtonAction() == 1 ? 1 : 0;
+    m_radios[static_cast<size_t>(role)]->SetChecked(true);
     SettingLayout::Instance().SetLogo(role);
     SelectRole(role);
-    form.CheckOsd.SetChecked(store_->GetOsdEnabled());
-    form.CheckStatus.SetChecked(store_->GetStatusEnabled());
+    form.CheckOsd.SetChecked(m_store->GetOsdEnabled());
+    form.CheckStatus.SetChecked(m_store->GetStatusEnabled());
     FillProfileBox();
     form.ApplyButton.SetEnabled(false);
 }
@@ -123,7 +123,7 @@ void SettingManipulator::EnableApply() { g_SettingForm->ApplyButton.SetEnabled(t
 void SettingManipulator::FillProfileBox() {
     AdvComboBox& box = *g_SettingForm->ProfileBox;
     const ProfileListing listing =
-        ListProfiles(PresetNames(), ProfileFolder(), store_->GetProfileType(), store_->GetProfileName());
+        ListProfiles(PresetNames(), ProfileFolder(), m_store->GetProfileType(), m_store->GetProfileName());
     box.Items().Clear();
     for (const std::string& item : listing.items) box.Items().Add(item);
     box.SetItemIndex(listing.selection);
@@ -131,26 +131,26 @@ void SettingManipulator::FillProfileBox() {
 
 void SettingManipulator::Apply() {
     TSettingForm& form = *g_SettingForm;
-    store_->SetOsdEnabled(form.CheckOsd.GetChecked());
-    store_->SetStatusEnabled(form.CheckStatus.GetChecked());
+    m_store->SetOsdEnabled(form.CheckOsd.GetChecked());
+    m_store->SetStatusEnabled(form.CheckStatus.GetChecked());
     if (BtnContronLib::Instance().IsTurboOn()) {
         if (form.CheckStatus.GetChecked())
             OsdManipulator::Instance().ShowStatus();
         else
             OsdManipulator::Instance().HideStatus();
     }
-    for (VdRadioButton* radio : radios_) {
+    for (VdRadioButton* radio : m_radios) {
         if (!radio->GetChecked()) continue;
-        store_->SetButtonAction(static_cast<uint32_t>(radio->Tag));
+        m_store->SetButtonAction(static_cast<uint32_t>(radio->Tag));
         break;
     }
-    if (refreshAction_) refreshAction_();
+    if (m_refreshAction) m_refreshAction();
     // Nothing chosen: the stored profile's file is gone, and it stays the profile, so the next
     // press says it is missing instead of applying another one.
     const int selection = form.ProfileBox->ItemIndex();
     if (selection >= 0) {
-        store_->SetProfileType(static_cast<uint32_t>(selection));
-        store_->SetProfileName(form.ProfileBox->Text());
+        m_store->SetProfileType(static_cast<uint32_t>(selection));
+        m_store->SetProfileName(form.ProfileBox->Text());
     }
     form.ApplyButton.SetEnabled(false);
     Close();
@@ -171,7 +171,7 @@ void SettingManipulator::Open() {
     form.SetBounds(work.right - width - kRightMargin, work.bottom - height - kBottomMargin, width, height);
     SettingLayout::Instance().HideControls();
     form.Show();
-    state_ = State::Opening;
+    m_state = State::Opening;
     auto thread = std::make_unique<TLayoutExpandThread>(form.Background.Picture.Bitmap, true);
     if (!form.ContentsMade()) thread->BetweenSteps = [this] { return MakeNextPiece(); };
     thread->OnTerminate = [this] { Opened(); };
@@ -198,9 +198,9 @@ bool SettingManipulator::MakeNextPiece() {
 // The expand's end: a dialog already closing keeps its controls hidden, and one whose contents
 // could not be made closes again.
 void SettingManipulator::Opened() {
-    if (state_ != State::Opening) return;
+    if (m_state != State::Opening) return;
     if (!g_SettingForm->ContentsMade()) return Closed();
-    state_ = State::Open;
+    m_state = State::Open;
     g_SettingForm->DropSkin();
     SettingLayout::Instance().ShowControls();
     // The shadow never takes the activation from the dialog.
@@ -210,8 +210,8 @@ void SettingManipulator::Opened() {
 }
 
 void SettingManipulator::Close() {
-    if (state_ == State::Closed || state_ == State::Closing) return;
-    state_ = State::Closing;
+    if (m_state == State::Closed || m_state == State::Closing) return;
+    m_state = State::Closing;
     WaitForSettingAnimation();
     g_SettingForm->HoldSkin();
     auto thread = std::make_unique<TLayoutExpandThread>(g_SettingForm->Background.Picture.Bitmap, false);
@@ -222,5 +222,5 @@ void SettingManipulator::Close() {
 // The whole skin stays for the next opening; the dialog holds only the rolled-up strip.
 void SettingManipulator::Closed() {
     g_SettingForm->Hide();
-    state_ = State::Closed;
+    m_state = State::Closed;
 }

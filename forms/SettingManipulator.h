@@ -50,7 +50,7 @@ public:
     void Open();
     void Close();
     void Apply();
-    State CurrentState() const { return state_; }
+    State CurrentState() const { return m_state; }
 
 private:
     SettingManipulator();
@@ -63,8 +63,8 @@ private:
     void Opened();
     void Closed();
 
-    SettingsStore* store_ = nullptr;
-    std::function<void()> refreshAction_;
-    std::array<VdRadioButton*, 2> radios_{};
-    State state_ = State::Closed;
+    SettingsStore* m_store = nullptr;
+    std::function<void()> m_refreshAction;
+    std::array<VdRadioButton*, 2> m_radios{};
+    State m_state = State::Closed;
 };

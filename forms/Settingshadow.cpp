@@ -39,8 +39,8 @@ TSettingShadowForm::~TSettingShadowForm() { g_SettingShadowForm = nullptr; }
 HWND TSettingShadowForm::OwnerWindow() const { return g_SettingForm != nullptr ? g_SettingForm->Handle() : nullptr; }
 
 void TSettingShadowForm::PrepareWindow() {
-    windowMaker.SetClickThrough(true);
-    windowMaker.SetUseConstantAlpha(true);
+    m_windowMaker.SetClickThrough(true);
+    m_windowMaker.SetUseConstantAlpha(true);
     kiln::UpdateLayeredStyle(Handle(), true, true);
     FollowOwner(g_SettingForm->Handle());
 }
@@ -52,14 +52,14 @@ void TSettingShadowForm::Prepare() {
     LoadPng(GetResourceFolder() + "bg_shadow01.png", bitmap);
     kiln::BlackenOpaquePixels(bitmap.Pixels());
     // Black where it shows and colour 0 where the PNG is fully transparent: already premultiplied.
-    windowMaker.SetSourcePremultiplied(true);
+    m_windowMaker.SetSourcePremultiplied(true);
     bitmap.Changed();
-    windowMaker.Apply(this, bitmap);
+    m_windowMaker.Apply(this, bitmap);
 }
 
 // Before its image is made (the first opening's first fade steps) only the value is kept, for the
 // image's first push.
 void TSettingShadowForm::SetOpacity(std::uint8_t value) {
-    windowMaker.SetAlpha(value);
-    if (!Background.Picture.Bitmap.Empty()) windowMaker.Apply(this, Background.Picture.Bitmap);
+    m_windowMaker.SetAlpha(value);
+    if (!Background.Picture.Bitmap.Empty()) m_windowMaker.Apply(this, Background.Picture.Bitmap);
 }

@@ -20,7 +20,7 @@ protected:
     void CreateParams(WindowArgs& params) override;
     virtual HWND OwnerWindow() const = 0;
 
-    kiln::TPerPixelLayeredWindowMaker windowMaker;
+    kiln::TPerPixelLayeredWindowMaker m_windowMaker;
 };
 
 class TSettingShadowForm : public TShadowFormBase {

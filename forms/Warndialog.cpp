@@ -21,13 +21,13 @@ TPwrBtnChangeFrom::TPwrBtnChangeFrom()
 }
 
 TPwrBtnChangeFrom::~TPwrBtnChangeFrom() {
-    if (contentsMade_) flicker.Detach();
+    if (m_contentsMade) m_flicker.Detach();
     g_PwrBtnChangeFrom = nullptr;
 }
 
 // The files first, so that one that cannot be read leaves the contents to be made at the next show.
 void TPwrBtnChangeFrom::MakeContents() {
-    if (contentsMade_) return;
+    if (m_contentsMade) return;
     const std::string folder = GetResourceFolder();
     Background.Picture.Bitmap.LoadFromFile(folder + "warning_bg.bmp");
     // The bitmaps' own bottom-left pixel is the key they were drawn with.
@@ -39,9 +39,9 @@ void TPwrBtnChangeFrom::MakeContents() {
     if (texts.LanguageName() == "Japanese") Message.Font.SetCharset(kShiftJisCharset);
     CloseButton.SetHint(texts.Text("Close"));
     CreateChildHandles();
-    layeredMaker.Attach(&Background);
-    flicker.Attach(this);
-    contentsMade_ = true;
+    m_layeredMaker.Attach(&Background);
+    m_flicker.Attach(this);
+    m_contentsMade = true;
 }
 
 // The fixed properties the dialog's designer gave it.

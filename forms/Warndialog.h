@@ -35,16 +35,16 @@ public:
 protected:
     void CreateParams(WindowArgs& params) override;
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    bool ChildHandlesWithParent() const override { return contentsMade_; }
+    bool ChildHandlesWithParent() const override { return m_contentsMade; }
 
 private:
     void SetDesignedProperties();
     void MakeContents();
 
-    bool contentsMade_ = false;
+    bool m_contentsMade = false;
 
-    kiln::TLayeredFormMaker layeredMaker;
-    kiln::FlickerEliminator flicker;
+    kiln::TLayeredFormMaker m_layeredMaker;
+    kiln::FlickerEliminator m_flicker;
 };
 
 extern TPwrBtnChangeFrom* g_PwrBtnChangeFrom;
