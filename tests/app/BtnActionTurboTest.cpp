@@ -61,22 +61,22 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "TMainForm";
         RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, "TMainForm", title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        m_window = CreateWindowExA(0, "TMainForm", title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     }
-    ~EnergySaver() { DestroyWindow(window_); }
+    ~EnergySaver() { DestroyWindow(m_window); }
     EnergySaver(const EnergySaver&) = delete;
     EnergySaver& operator=(const EnergySaver&) = delete;
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return m_window; }
     // The notices queued for the window: wParam of each WM_USER+31.
     std::vector<WPARAM> Notices() const {
         std::vector<WPARAM> seen;
         MSG msg;
-        while (PeekMessageA(&msg, window_, WM_USER + 31, WM_USER + 31, PM_REMOVE)) seen.push_back(msg.wParam);
+        while (PeekMessageA(&msg, m_window, WM_USER + 31, WM_USER + 31, PM_REMOVE)) seen.push_back(msg.wParam);
         return seen;
     }
 
 private:
-    HWND window_ = nullptr;
+    HWND m_window = nullptr;
 };
 
 std::vector<uint32_t> Values() {
@@ -95,16 +95,16 @@ protected:
     ~TurboAction() override { SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
 
     BtnActionTurbo& Action() {
-        if (!action_) {
-            engine_ = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll", machine.TurboStatePath());
-            lull_ = std::make_unique<LullLib>(TestProgramFolder() + "Lull.dll");
-            action_ = std::make_unique<BtnActionTurbo>(*engine_, settings, feedback_, *lull_, tray, texts_,
+        if (!m_action) {
+            m_engine = std::make_unique<BtnContronLib>(TestProgramFolder() + "Lull.dll", machine.TurboStatePath());
+            m_lull = std::make_unique<LullLib>(TestProgramFolder() + "Lull.dll");
+            m_action = std::make_unique<BtnActionTurbo>(*m_engine, settings, m_feedback, *m_lull, tray, m_texts,
                                                        [this](DWORD ms) { pauses.push_back(ms); });
             machine.ClearJournal();
         }
-        return *action_;
+        return *m_action;
     }
-    BtnContronLib& Engine() { return (Action(), *engine_); }
+    BtnContronLib& Engine() { return (Action(), *m_engine); }
     void Choose(bool osd, bool status, uint32_t profileType) {
         settings.SetOsdEnabled(osd);
         settings.SetStatusEnabled(status);
@@ -140,11 +140,11 @@ protected:
     DWORD pressTick = 0;
 
 private:
-    std::unique_ptr<BtnContronLib> engine_;
-    std::unique_ptr<LullLib> lull_;
-    OsdManipulator& feedback_ = OsdManipulator::Instance();
-    MultiLangTexts texts_;
-    std::unique_ptr<BtnActionTurbo> action_;
+    std::unique_ptr<BtnContronLib> m_engine;
+    std::unique_ptr<LullLib> m_lull;
+    OsdManipulator& m_feedback = OsdManipulator::Instance();
+    MultiLangTexts m_texts;
+    std::unique_ptr<BtnActionTurbo> m_action;
 };
 
 // Both displays off: nothing shows, the preset is written once the 2.5 s fade of no window is

@@ -24,12 +24,12 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "TMainForm";
         RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(0, "TMainForm", "Calder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        m_hwnd = CreateWindowExA(0, "TMainForm", "Calder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     }
-    ~CalderWindow() { DestroyWindow(hwnd_); }
+    ~CalderWindow() { DestroyWindow(m_hwnd); }
 
 private:
-    HWND hwnd_;
+    HWND m_hwnd;
 };
 
 TEST_F(DirectorTest, StartRunsItsStepsInOrderForTheTurboRole) {

@@ -59,18 +59,18 @@ TEST(Thread, SynchronizeAndOnTerminateRunOnTheGuiThreadWhileItWaits) {
 // A thread that waits until it is asked to stop, handing a call over at each of its steps.
 class SteppingThread : public TThread {
 public:
-    explicit SteppingThread(int* steps) : steps_(steps) {}
+    explicit SteppingThread(int* steps) : m_steps(steps) {}
 
 protected:
     void Execute() override {
         while (!Terminated()) {
-            Synchronize([this] { ++*steps_; });
+            Synchronize([this] { ++*m_steps; });
             Sleep(1);
         }
     }
 
 private:
-    int* steps_;
+    int* m_steps;
 };
 
 // The owner joins what it started: threads that ended are freed at the next start, Finish waits

@@ -33,21 +33,21 @@ public:
     ProgramInSpacedFolder() {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "Vantor menu test\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        m_folder = std::string(temp) + "Vantor menu test\\";
+        CreateDirectoryA(m_folder.c_str(), nullptr);
         std::string from;
         for (const char* item : {"Vantor.exe", "VdAcpi.dll", "Lull.dll", "imgrw.dll", "Resource", "LangFiles"})
             from += TestExeFolder() + item + '\0';
         from.pop_back();
-        copied_ = ShellFiles(FO_COPY, from, folder_);
+        m_copied = ShellFiles(FO_COPY, from, m_folder);
     }
-    ~ProgramInSpacedFolder() { ShellFiles(FO_DELETE, folder_.substr(0, folder_.size() - 1)); }
-    bool Copied() const { return copied_; }
-    const std::string& Folder() const { return folder_; }
+    ~ProgramInSpacedFolder() { ShellFiles(FO_DELETE, m_folder.substr(0, m_folder.size() - 1)); }
+    bool Copied() const { return m_copied; }
+    const std::string& Folder() const { return m_folder; }
 
 private:
-    std::string folder_;
-    bool copied_ = false;
+    std::string m_folder;
+    bool m_copied = false;
 };
 
 class TrayMenuOnTheBoard : public VantorOnTheBoard {

@@ -266,21 +266,21 @@ public:
     ProgramFolderCopy() {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "vantor-images";
-        ShellFiles(FO_DELETE, folder_);  // left by a run that stopped
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        m_folder = std::string(temp) + "vantor-images";
+        ShellFiles(FO_DELETE, m_folder);  // left by a run that stopped
+        CreateDirectoryA(m_folder.c_str(), nullptr);
         for (const char* item : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll", "Lull.dll", "Resource", "LangFiles"})
-            ShellFiles(FO_COPY, TestExeFolder() + item, folder_);
+            ShellFiles(FO_COPY, TestExeFolder() + item, m_folder);
     }
-    ~ProgramFolderCopy() { ShellFiles(FO_DELETE, folder_); }
+    ~ProgramFolderCopy() { ShellFiles(FO_DELETE, m_folder); }
     ProgramFolderCopy(const ProgramFolderCopy&) = delete;
     ProgramFolderCopy& operator=(const ProgramFolderCopy&) = delete;
 
-    std::string Folder() const { return folder_ + "\\"; }
-    std::string Image(const std::string& name) const { return folder_ + "\\Resource\\" + name; }
+    std::string Folder() const { return m_folder + "\\"; }
+    std::string Image(const std::string& name) const { return m_folder + "\\Resource\\" + name; }
 
 private:
-    std::string folder_;
+    std::string m_folder;
 };
 
 using DisplayImagesOnTheBoard = VantorOnTheBoard;

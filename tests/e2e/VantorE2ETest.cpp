@@ -96,25 +96,25 @@ public:
     explicit ProgramCopy(bool withImages) {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "vantor-copy\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        m_folder = std::string(temp) + "vantor-copy\\";
+        CreateDirectoryA(m_folder.c_str(), nullptr);
         for (const char* file : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll"})
             if (withImages || std::string(file) != "imgrw.dll") Copy(file);
         if (!withImages) return;
-        CreateDirectoryA((folder_ + "Resource").c_str(), nullptr);
+        CreateDirectoryA((m_folder + "Resource").c_str(), nullptr);
         for (const std::string& image : Images(TestExeFolder())) Copy("Resource\\" + image);
     }
     ~ProgramCopy() {
-        for (const std::string& image : Images(folder_)) DeleteFileA((folder_ + "Resource\\" + image).c_str());
-        RemoveDirectoryA((folder_ + "Resource").c_str());
-        for (const char* file : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll"}) DeleteFileA((folder_ + file).c_str());
-        RemoveDirectoryA(folder_.c_str());
+        for (const std::string& image : Images(m_folder)) DeleteFileA((m_folder + "Resource\\" + image).c_str());
+        RemoveDirectoryA((m_folder + "Resource").c_str());
+        for (const char* file : {"Vantor.exe", "VdAcpi.dll", "VdAcpiBoard.txt", "imgrw.dll"}) DeleteFileA((m_folder + file).c_str());
+        RemoveDirectoryA(m_folder.c_str());
     }
-    const std::string& Folder() const { return folder_; }
-    std::string Image(const std::string& name) const { return folder_ + "Resource\\" + name; }
+    const std::string& Folder() const { return m_folder; }
+    std::string Image(const std::string& name) const { return m_folder + "Resource\\" + name; }
 
 private:
-    void Copy(const std::string& file) const { CopyFileA((TestExeFolder() + file).c_str(), (folder_ + file).c_str(), FALSE); }
+    void Copy(const std::string& file) const { CopyFileA((TestExeFolder() + file).c_str(), (m_folder + file).c_str(), FALSE); }
     static std::vector<std::string> Images(const std::string& folder) {
         std::vector<std::string> names;
         WIN32_FIND_DATAA found;
@@ -127,7 +127,7 @@ private:
         return names;
     }
 
-    std::string folder_;
+    std::string m_folder;
 };
 
 // The program's error box: its text, then OK ends the program with exit code 0.

@@ -333,22 +333,22 @@ class ProfileFolderCase {
 public:
     ProfileFolderCase() { CreateDirectoryA(path.c_str(), nullptr); }
     ~ProfileFolderCase() {
-        for (const std::string& f : files) DeleteFileA((path + f).c_str());
-        for (const std::string& d : folders) RemoveDirectoryA((path + d).c_str());
+        for (const std::string& f : m_files) DeleteFileA((path + f).c_str());
+        for (const std::string& d : m_folders) RemoveDirectoryA((path + d).c_str());
         RemoveDirectoryA(path.c_str());
     }
     void File(const std::string& name, size_t size = 16) {
         std::ofstream(path + name, std::ios::binary) << std::string(size, '\x01');
-        files.push_back(name);
+        m_files.push_back(name);
     }
     void Folder(const std::string& name) {
         CreateDirectoryA((path + name).c_str(), nullptr);
-        folders.push_back(name);
+        m_folders.push_back(name);
     }
     const std::string path = TestProgramFolder() + "profiles-case\\";
 
 private:
-    std::vector<std::string> files, folders;
+    std::vector<std::string> m_files, m_folders;
 };
 
 TEST(ProfileList, PresetsFirstThenTheOcFilesWithoutTheirExtensionWhateverTheirContent) {

@@ -101,40 +101,40 @@ TEST(ProfileSecurity, OnlyFilesThatNobodyButTheirOwnerSystemAndAdministratorsMay
 class BuiltDescriptor {
 public:
     enum class Dacl { None, CallbackEntry };
-    BuiltDescriptor(const std::string& owner, Dacl dacl) : acl_(256) {
-        ConvertStringSidToSidA(owner.c_str(), &owner_);
-        ConvertStringSidToSidA("BU", &users_);
-        InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION);
-        SetSecurityDescriptorOwner(&descriptor_, owner_, FALSE);
-        PACL acl = reinterpret_cast<PACL>(acl_.data());
-        InitializeAcl(acl, DWORD(acl_.size()), ACL_REVISION_DS);
-        AddAccessAllowedAce(acl, ACL_REVISION_DS, FILE_ALL_ACCESS, owner_);
-        if (dacl == Dacl::CallbackEntry) made_ = AddCallbackEntry(acl);
-        made_ = SetSecurityDescriptorDacl(&descriptor_, TRUE, dacl == Dacl::None ? nullptr : acl, FALSE) && made_;
+    BuiltDescriptor(const std::string& owner, Dacl dacl) : m_acl(256) {
+        ConvertStringSidToSidA(owner.c_str(), &m_owner);
+        ConvertStringSidToSidA("BU", &m_users);
+        InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorOwner(&m_descriptor, m_owner, FALSE);
+        PACL acl = reinterpret_cast<PACL>(m_acl.data());
+        InitializeAcl(acl, DWORD(m_acl.size()), ACL_REVISION_DS);
+        AddAccessAllowedAce(acl, ACL_REVISION_DS, FILE_ALL_ACCESS, m_owner);
+        if (dacl == Dacl::CallbackEntry) m_made = AddCallbackEntry(acl);
+        m_made = SetSecurityDescriptorDacl(&m_descriptor, TRUE, dacl == Dacl::None ? nullptr : acl, FALSE) && m_made;
     }
     ~BuiltDescriptor() {
-        LocalFree(owner_);
-        LocalFree(users_);
+        LocalFree(m_owner);
+        LocalFree(m_users);
     }
-    bool Made() const { return made_; }
-    PSECURITY_DESCRIPTOR Get() { return &descriptor_; }
+    bool Made() const { return m_made; }
+    PSECURITY_DESCRIPTOR Get() { return &m_descriptor; }
 
 private:
     // An allowing entry laid out as a plain one, of the kind that carries a condition.
     bool AddCallbackEntry(PACL acl) {
-        std::vector<BYTE> entry(sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(users_));
+        std::vector<BYTE> entry(sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(m_users));
         auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry.data());
         ace->Header.AceType = 9;  // ACCESS_ALLOWED_CALLBACK_ACE_TYPE
         ace->Header.AceSize = WORD(entry.size());
         ace->Mask = FILE_GENERIC_READ;
-        CopySid(GetLengthSid(users_), &ace->SidStart, users_);
+        CopySid(GetLengthSid(m_users), &ace->SidStart, m_users);
         return AddAce(acl, ACL_REVISION_DS, MAXDWORD, entry.data(), DWORD(entry.size())) != FALSE;
     }
 
-    SECURITY_DESCRIPTOR descriptor_ = {};
-    std::vector<BYTE> acl_;
-    PSID owner_ = nullptr, users_ = nullptr;
-    bool made_ = true;
+    SECURITY_DESCRIPTOR m_descriptor = {};
+    std::vector<BYTE> m_acl;
+    PSID m_owner = nullptr, m_users = nullptr;
+    bool m_made = true;
 };
 
 TEST(ProfileSecurity, NoAccessListOrAnEntryOfAnUnknownKindIsRefused) {

@@ -24,22 +24,22 @@ inline bool EveryoneMayChange(const std::string& path) {
 // A folder's access list for the life of the object, then the one it had.
 class KeptFolderSecurity {
 public:
-    explicit KeptFolderSecurity(std::string folder) : folder_(std::move(folder)) {
+    explicit KeptFolderSecurity(std::string folder) : m_folder(std::move(folder)) {
         DWORD size = 0;
-        GetFileSecurityA(folder_.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-        old_.resize(size);
-        kept_ = size > 0 && GetFileSecurityA(folder_.c_str(), DACL_SECURITY_INFORMATION, old_.data(), size, &size);
+        GetFileSecurityA(m_folder.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+        m_old.resize(size);
+        m_kept = size > 0 && GetFileSecurityA(m_folder.c_str(), DACL_SECURITY_INFORMATION, m_old.data(), size, &size);
     }
     ~KeptFolderSecurity() {
-        if (kept_) SetFileSecurityA(folder_.c_str(), DACL_SECURITY_INFORMATION, old_.data());
+        if (m_kept) SetFileSecurityA(m_folder.c_str(), DACL_SECURITY_INFORMATION, m_old.data());
     }
     KeptFolderSecurity(const KeptFolderSecurity&) = delete;
     KeptFolderSecurity& operator=(const KeptFolderSecurity&) = delete;
 
 private:
-    std::string folder_;
-    std::vector<BYTE> old_;
-    bool kept_ = false;
+    std::string m_folder;
+    std::vector<BYTE> m_old;
+    bool m_kept = false;
 };
 
 // Writes `bytes` as `name` into `folder` afresh for each case, makes the file or the folder

@@ -12,28 +12,28 @@ public:
     RegistryWriteLock(HKEY root, const std::string& path) {
         HKEY key = nullptr;
         RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr, &key, nullptr);
-        key_ = key;
+        m_key = key;
         DWORD size = 0;
-        RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, nullptr, &size);
-        old_.resize(size);
-        if (size == 0 || RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_.data(), &size) != ERROR_SUCCESS) return;
+        RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        m_old.resize(size);
+        if (size == 0 || RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data(), &size) != ERROR_SUCCESS) return;
         PSECURITY_DESCRIPTOR locked = nullptr;
         // Setting values and making sub-keys denied to everyone; reading allowed.
         if (!ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &locked, nullptr)) return;
-        locked_ = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, locked) == ERROR_SUCCESS;
+        m_locked = RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, locked) == ERROR_SUCCESS;
         LocalFree(locked);
     }
     ~RegistryWriteLock() {
-        if (locked_) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, old_.data());
-        if (key_) RegCloseKey(key_);
+        if (m_locked) RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data());
+        if (m_key) RegCloseKey(m_key);
     }
     RegistryWriteLock(const RegistryWriteLock&) = delete;
     RegistryWriteLock& operator=(const RegistryWriteLock&) = delete;
 
-    bool Locked() const { return locked_; }
+    bool Locked() const { return m_locked; }
 
 private:
-    HKEY key_ = nullptr;
-    std::vector<BYTE> old_;
-    bool locked_ = false;
+    HKEY m_key = nullptr;
+    std::vector<BYTE> m_old;
+    bool m_locked = false;
 };

@@ -48,37 +48,37 @@ std::string TestExeFolder() {
 }
 
 VantorProcess::VantorProcess(const std::string& folder, Wait wait) {
-    if (!StartProcess("\"" + folder + "Vantor.exe\"", info_) || wait == Wait::No) return;
+    if (!StartProcess("\"" + folder + "Vantor.exe\"", m_info) || wait == Wait::No) return;
     WaitForMainWindow(10000);
 }
 
 bool VantorProcess::WaitForMainWindow(DWORD milliseconds) {
-    for (DWORD waited = 0; waited < milliseconds && mainWindow_ == nullptr && Running(); waited += 50) {
+    for (DWORD waited = 0; waited < milliseconds && m_mainWindow == nullptr && Running(); waited += 50) {
         HWND hwnd = FindWindowA("TMainForm", "Vantor");
         DWORD pid = 0;
         if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &pid);
-        if (pid == info_.dwProcessId) mainWindow_ = hwnd;
+        if (pid == m_info.dwProcessId) m_mainWindow = hwnd;
         else Sleep(50);
     }
-    return mainWindow_ != nullptr;
+    return m_mainWindow != nullptr;
 }
 
 VantorProcess::~VantorProcess() {
-    if (info_.hProcess == nullptr) return;
+    if (m_info.hProcess == nullptr) return;
     if (Running()) {
         PostCloseCommand();
-        if (!WaitForExit(5000)) TerminateProcess(info_.hProcess, 1);
+        if (!WaitForExit(5000)) TerminateProcess(m_info.hProcess, 1);
     }
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
+    CloseHandle(m_info.hThread);
+    CloseHandle(m_info.hProcess);
 }
 
-HWND VantorProcess::ApplicationWindow() const { return FindProcessWindow(info_.dwProcessId, "TApplication"); }
+HWND VantorProcess::ApplicationWindow() const { return FindProcessWindow(m_info.dwProcessId, "TApplication"); }
 
 HWND VantorProcess::WaitForMessageBox() const {
     for (int i = 0; i < 200; ++i) {
         // The dialog exists before its text is set: it counts once it is shown.
-        HWND box = FindProcessWindow(info_.dwProcessId, "#32770");
+        HWND box = FindProcessWindow(m_info.dwProcessId, "#32770");
         if (box != nullptr && IsWindowVisible(box)) return box;
         Sleep(50);
     }
@@ -92,21 +92,21 @@ std::string VantorProcess::MessageBoxText(HWND box) {
 }
 
 bool VantorProcess::WaitForExit(DWORD milliseconds, DWORD* exitCode) const {
-    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return false;
-    if (exitCode != nullptr) GetExitCodeProcess(info_.hProcess, exitCode);
+    if (WaitForSingleObject(m_info.hProcess, milliseconds) != WAIT_OBJECT_0) return false;
+    if (exitCode != nullptr) GetExitCodeProcess(m_info.hProcess, exitCode);
     return true;
 }
 
 bool VantorProcess::RoundTrip() const {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result) != 0;
+    return SendMessageTimeoutA(m_mainWindow, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result) != 0;
 }
 
-void VantorProcess::PostCloseCommand() const { PostMessageA(mainWindow_, WM_USER, 0x55, 0); }
+void VantorProcess::PostCloseCommand() const { PostMessageA(m_mainWindow, WM_USER, 0x55, 0); }
 
 void VantorProcess::Kill() const {
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 10000);
+    TerminateProcess(m_info.hProcess, 1);
+    WaitForSingleObject(m_info.hProcess, 10000);
 }
 
 int RunTool(const std::string& commandLine, DWORD timeoutMs) {

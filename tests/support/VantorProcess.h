@@ -16,18 +16,18 @@ public:
     VantorProcess(const VantorProcess&) = delete;
     VantorProcess& operator=(const VantorProcess&) = delete;
 
-    bool Started() const { return mainWindow_ != nullptr; }
+    bool Started() const { return m_mainWindow != nullptr; }
     // Waits (further) for the main window of the started process; false when it does not come.
     bool WaitForMainWindow(DWORD milliseconds);
-    HWND MainWindow() const { return mainWindow_; }
+    HWND MainWindow() const { return m_mainWindow; }
     HWND ApplicationWindow() const;
     // A message box the program shows (up to 10 s); null when none appears.
     HWND WaitForMessageBox() const;
     static std::string MessageBoxText(HWND box);
-    DWORD ProcessId() const { return info_.dwProcessId; }
+    DWORD ProcessId() const { return m_info.dwProcessId; }
     // Waits for the process to end; false on time-out.
     bool WaitForExit(DWORD milliseconds, DWORD* exitCode = nullptr) const;
-    bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+    bool Running() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
     // A round trip through the program's message queue: everything posted before is handled.
     bool RoundTrip() const;
     void PostCloseCommand() const;
@@ -35,8 +35,8 @@ public:
     void Kill() const;
 
 private:
-    PROCESS_INFORMATION info_ = {};
-    HWND mainWindow_ = nullptr;
+    PROCESS_INFORMATION m_info = {};
+    HWND m_mainWindow = nullptr;
 };
 
 // Runs a program from the test folder with arguments and returns its exit code (-1 when it cannot start).

@@ -84,29 +84,29 @@ public:
         RegisterClassA(&wc);
         HWND owner = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        shape_ = shape;
+        m_shape = shape;
         SetTimer(owner, 1, 5000, nullptr);  // ends the menu should the system never go idle in it
         TrackPopupMenu(shape, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
         DestroyWindow(owner);
     }
     // The middle of item `index` (0-based, separators counted), relative to the menu window.
     POINT ItemCentre(int index) const {
-        const RECT& r = items_.at(size_t(index));
-        return {(r.left + r.right) / 2 - origin_.x, (r.top + r.bottom) / 2 - origin_.y};
+        const RECT& r = m_items.at(size_t(index));
+        return {(r.left + r.right) / 2 - m_origin.x, (r.top + r.bottom) / 2 - m_origin.y};
     }
-    size_t Items() const { return items_.size(); }
+    size_t Items() const { return m_items.size(); }
 
 private:
     static LRESULT CALLBACK Measure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<MenuLayout*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && self != nullptr && self->items_.empty()) {
+        if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && self != nullptr && self->m_items.empty()) {
             RECT menuRect = {};
             GetWindowRect(reinterpret_cast<HWND>(lParam), &menuRect);
-            self->origin_ = {menuRect.left, menuRect.top};
-            for (int i = 0; i < GetMenuItemCount(self->shape_); ++i) {
+            self->m_origin = {menuRect.left, menuRect.top};
+            for (int i = 0; i < GetMenuItemCount(self->m_shape); ++i) {
                 RECT item = {};
-                GetMenuItemRect(window, self->shape_, UINT(i), &item);
-                self->items_.push_back(item);
+                GetMenuItemRect(window, self->m_shape, UINT(i), &item);
+                self->m_items.push_back(item);
             }
             EndMenu();
         }
@@ -114,9 +114,9 @@ private:
         return DefWindowProcA(window, msg, wParam, lParam);
     }
 
-    HMENU shape_ = nullptr;
-    POINT origin_ = {};
-    std::vector<RECT> items_;
+    HMENU m_shape = nullptr;
+    POINT m_origin = {};
+    std::vector<RECT> m_items;
 };
 
 // A left click on item `index` of a shown menu.
